@@ -1,0 +1,48 @@
+# Velmo: one-command set-up, build, run and test on Debian.
+#   make run    install dependencies, build, start the player (on Xvfb without a display)
+#   make test   install dependencies, build, run the whole test suite
+BUILD ?= build
+JOBS ?= $(shell nproc)
+CMAKE_FLAGS ?=
+
+.PHONY: deps configure build run test bench fuzz asan tsan format clean
+
+deps:
+	bash scripts/install-deps.sh
+
+configure:
+	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS)
+
+build: configure
+	cmake --build $(BUILD) -j $(JOBS)
+
+run: deps build
+	bash scripts/run-player.sh $(BUILD)/bin/velmo
+
+test: deps build
+	bash scripts/run-tests.sh $(BUILD)
+
+bench: deps
+	cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DVELMO_BENCH=ON -DVELMO_TESTS=OFF
+	cmake --build build-bench -j $(JOBS)
+	bash bench/run.sh build-bench
+
+fuzz: deps
+	CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMO_FUZZ=ON -DVELMO_TESTS=OFF -DVELMO_WEBENGINE=OFF
+	cmake --build build-fuzz -j $(JOBS)
+
+asan: deps
+	cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Asan
+	cmake --build build-asan -j $(JOBS)
+	bash scripts/run-tests.sh build-asan
+
+tsan: deps
+	cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Tsan
+	cmake --build build-tsan -j $(JOBS)
+	bash scripts/run-tests.sh build-tsan
+
+format:
+	find src tests bench fuzz tools -name '*.cpp' -o -name '*.h' 2>/dev/null | xargs clang-format -i
+
+clean:
+	rm -rf $(BUILD) build-bench build-fuzz build-asan build-tsan

@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# Installs every Debian package that building, testing and running Velmo need.
+# Safe to run more than once; uses sudo only when not already root.
+set -euo pipefail
+
+PACKAGES=(
+  # toolchain
+  build-essential cmake ninja-build pkg-config clang clang-format libclang-rt-14-dev
+  # Qt 6
+  qt6-base-dev qt6-base-dev-tools qt6-webengine-dev libqt6svg6-dev libgl-dev
+  # core libraries
+  libxml2-dev libpng-dev zlib1g-dev libcurl4-openssl-dev libtag1-dev
+  libavformat-dev libavcodec-dev libswresample-dev libavutil-dev libopenmpt-dev
+  libpulse-dev libpixman-1-dev
+  # tests and benchmarks
+  libgtest-dev libgmock-dev googletest libbenchmark-dev libcpp-httplib-dev nlohmann-json3-dev
+  # running and testing without a desktop
+  xvfb xauth x11-utils imagemagick pulseaudio pulseaudio-utils ffmpeg
+  fonts-noto-cjk fonts-dejavu-core dbus-x11
+)
+
+SUDO=""
+if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
+
+missing=()
+for p in "${PACKAGES[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+    missing+=("$p")
+  fi
+done
+
+if [ "${#missing[@]}" -eq 0 ]; then
+  echo "install-deps: all packages present"
+  exit 0
+fi
+
+echo "install-deps: installing ${missing[*]}"
+export DEBIAN_FRONTEND=noninteractive
+$SUDO apt-get update -qq
+$SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"

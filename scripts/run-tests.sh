@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# Runs the whole test suite of a build folder with CTest; ends with CTest's summary line.
+# Tests that play through a real sound server start their own PulseAudio server.
+set -uo pipefail
+BUILD="${1:-build}"
+export QT_QPA_PLATFORM=offscreen
+export VELMO_AUDIO="${VELMO_AUDIO:-null}"
+# Tests never write into the real home folder.
+export XDG_RUNTIME_DIR="$(mktemp -d /tmp/velmo-run-XXXXXX)"
+export XDG_DATA_HOME="$(mktemp -d /tmp/velmo-data-XXXXXX)"
+chmod 700 "$XDG_RUNTIME_DIR"
+trap 'rm -rf "$XDG_RUNTIME_DIR" "$XDG_DATA_HOME"' EXIT
+ctest --test-dir "$BUILD" --output-on-failure -j "$(nproc)" --timeout 300

@@ -1,0 +1,41 @@
+#pragma once
+// The player's settings as start-up reads them from Velmo.xml and close writes them back,
+// with the defaults and folder fall-backs the player has always used.
+
+#include <string>
+
+namespace velmo {
+
+class TDKConfig;
+
+// Stored as Window/PLAY PATTERN.
+enum class PlayMode { Sequential = 0, LoopList = 1, StopAfterTrack = 2, RepeatOne = 3 };
+
+// Stored value to mode; anything outside 0..3 is sequential.
+PlayMode PlayModeFromPattern(int pattern);
+int PatternOf(PlayMode mode);
+
+struct StartupSettings {
+    PlayMode playMode = PlayMode::Sequential;
+    std::string lyricFolder;   // ends with "/"
+    std::string musicFolder;   // ends with "/"
+    std::string playlistFile;
+    int equalizerId = 0;
+    std::string skinName = "Default";
+    int volume = 65;
+};
+
+// The configuration file's name inside the data folder, and its root element.
+inline constexpr const char* kConfigFileName = "Velmo.xml";
+inline constexpr const char* kConfigRoot = "MainConfig";
+
+// Reads every start-up setting. A configured lyric or music folder that does not exist is
+// replaced for this run by the default folder below `dataFolder`, which is created; a
+// configured playlist file that does not exist is replaced by dataFolder + "Default.pls".
+StartupSettings ReadStartupSettings(TDKConfig& config, const std::string& dataFolder);
+
+// What close writes, in this order: Window/Volume, PLIST, PLAY, EQ, SKIN.
+void WriteCloseSettings(TDKConfig& config, int volume, const std::string& playlistFile,
+                        PlayMode mode, int equalizerId, const std::string& skinName);
+
+}  // namespace velmo

@@ -1,0 +1,28 @@
+#pragma once
+// Small helpers over libxml2's tree API shared by the settings and playlist files.
+
+#include <libxml/tree.h>
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace velmo {
+
+// Parses a file from disk without network access or entity expansion; nullptr when it
+// is not well-formed. Whitespace-only text between elements is dropped so that saving
+// re-indents cleanly.
+xmlDocPtr ParseXmlFile(const std::string& path);
+xmlDocPtr ParseXmlMemory(std::string_view bytes);
+
+// Indented document text with the given declared encoding; characters the encoding
+// lacks become character references, so nothing is lost.
+std::string SerializeXml(xmlDocPtr doc, const char* encoding);
+
+xmlNodePtr FirstChildElement(xmlNodePtr parent, std::string_view name);
+std::optional<std::string> Attribute(xmlNodePtr node, std::string_view name);
+void SetAttribute(xmlNodePtr node, std::string_view name, std::string_view value);
+std::string NodeText(xmlNodePtr node);
+void SetNodeText(xmlNodePtr node, std::string_view text);
+
+}  // namespace velmo

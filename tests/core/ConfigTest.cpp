@@ -1,0 +1,121 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "core/base/Files.h"
+#include "core/config/TDKConfig.h"
+#include "support/TempDir.h"
+
+using namespace velmo;
+
+namespace {
+const char* kSample =
+    "<?xml version=\"1.0\" encoding=\"GB2312\"?>\n"
+    "<MainConfig>\n"
+    "  <Window>\n"
+    "    <Volume Value=\"abc\"/>\n"
+    "    <EQ ID=\"3\"/>\n"
+    "    <SKIN NAME=\"\"/>\n"
+    "  </Window>\n"
+    "</MainConfig>\n";
+}
+
+TEST(Config, ReadsGiveDefaultsAndNeverTouchTheFile) {
+    test::TempDir dir;
+    dir.write("Velmo.xml", kSample);
+    {
+        TDKConfig config(dir.file("Velmo.xml"), "MainConfig");
+        EXPECT_EQ(config.ReadInteger("Window/Volume", "Value", 65), 65);  // "abc"
+        EXPECT_EQ(config.ReadInteger("Window/PLAY", "PATTERN", 0), 0);    // missing element
+        EXPECT_EQ(config.ReadInteger("Window/EQ", "ID", 0), 3);
+        EXPECT_EQ(config.ReadString("Window/SKIN", "NAME", "Default"), "Default");  // empty text
+        EXPECT_EQ(config.ReadString("Window/EQ", "MISSING", "d"), "d");
+        EXPECT_EQ(config.ReadString("window/EQ", "ID", "case"), "case");  // names are case-sensitive
+        EXPECT_FALSE(config.Modified());
+    }
+    EXPECT_EQ(dir.read("Velmo.xml"), kSample);
+}
+
+TEST(Config, MissingFileStaysMissingAfterReadOnlyUse) {
+    test::TempDir dir;
+    {
+        TDKConfig config(dir.file("Velmo.xml"), "MainConfig");
+        EXPECT_EQ(config.ReadString("Window/PLIST", "PATH", "x"), "x");
+    }
+    EXPECT_FALSE(FileExists(dir.file("Velmo.xml")));
+}
+
+TEST(Config, WritesCreateElementsInOrderAndReplaceValues) {
+    test::TempDir dir;
+    dir.write("Velmo.xml", "<?xml version=\"1.0\"?><MainConfig><Other/></MainConfig>");
+    {
+        TDKConfig config(dir.file("Velmo.xml"), "MainConfig");
+        config.WriteInteger("Window/EQ", "ID", 4);
+        config.WriteString("Window/SKIN", "NAME", "Blue");
+        config.WriteInteger("Window/EQ", "ID", 5);  // replaces, no second element
+        EXPECT_TRUE(config.Modified());
+    }
+    EXPECT_EQ(dir.read("Velmo.xml"),
+              "<?xml version=\"1.0\" encoding=\"GB2312\"?>\n"
+              "<MainConfig>\n"
+              "  <Other/>\n"
+              "  <Window>\n"
+              "    <EQ ID=\"5\"/>\n"
+              "    <SKIN NAME=\"Blue\"/>\n"
+              "  </Window>\n"
+              "</MainConfig>\n");
+}
+
+TEST(Config, ChineseTextRoundTripsThroughGb2312) {
+    test::TempDir dir;
+    const std::string path = "/home/\xE7\x94\xA8\xE6\x88\xB7/\xE9\x9F\xB3\xE4\xB9\x90/";  // 用户/音乐
+    const std::string rare = "\xF0\x9F\x8E\xB5 & <\"q\">";  // not in GB2312, and markup characters
+    {
+        TDKConfig config(dir.file("Velmo.xml"), "MainConfig");
+        config.WriteString("Window/MUSIC", "PATH", path);
+        config.WriteString("Window/LRC", "PATH", rare);
+        config.WriteString("Window/TEXT", "", "element text");
+    }
+    const std::string bytes = dir.read("Velmo.xml");
+    EXPECT_NE(bytes.find("\xD3\xC3\xBB\xA7"), std::string::npos) << "用户 is stored as GB2312 bytes";
+    TDKConfig config(dir.file("Velmo.xml"), "MainConfig");
+    EXPECT_EQ(config.ReadString("Window/MUSIC", "PATH", ""), path);
+    EXPECT_EQ(config.ReadString("Window/LRC", "PATH", ""), rare);
+    EXPECT_EQ(config.ReadString("Window/TEXT", "", "x"), "element text");
+}
+
+TEST(Config, MalformedFileIsKeptAsideBeforeTheFirstSave) {
+    test::TempDir dir;
+    dir.write("Velmo.xml", "<MainConfig><Window>");
+    {
+        TDKConfig config(dir.file("Velmo.xml"), "MainConfig");
+        EXPECT_TRUE(config.LoadFailed());
+        EXPECT_EQ(config.ReadInteger("Window/Volume", "Value", 65), 65);
+    }
+    EXPECT_EQ(dir.read("Velmo.xml"), "<MainConfig><Window>") << "reading alone changes nothing";
+    std::string aside;
+    {
+        TDKConfig config(dir.file("Velmo.xml"), "MainConfig");
+        config.WriteInteger("Window/Volume", "Value", 40);
+        ASSERT_TRUE(config.Save());
+        aside = config.KeptAsidePath();
+    }
+    ASSERT_FALSE(aside.empty());
+    EXPECT_NE(aside.find("Velmo.xml.bad-"), std::string::npos);
+    EXPECT_EQ(ReadFileBytes(aside), "<MainConfig><Window>");
+    TDKConfig reread(dir.file("Velmo.xml"), "MainConfig");
+    EXPECT_EQ(reread.ReadInteger("Window/Volume", "Value", 65), 40);
+}
+
+TEST(Config, FailedSaveIsReportedAndLeavesNoTemporaryFile) {
+    test::TempDir dir;
+    // A folder where the file should be: the rename fails even for root.
+    dir.write("Velmo.xml/keep", "x");
+    TDKConfig config(dir.file("Velmo.xml"), "MainConfig");
+    config.WriteInteger("Window/EQ", "ID", 1);
+    EXPECT_FALSE(config.Save());
+    EXPECT_FALSE(config.LastError().empty());
+    EXPECT_TRUE(config.Modified());
+    EXPECT_EQ(dir.read("Velmo.xml/keep"), "x");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
+}
