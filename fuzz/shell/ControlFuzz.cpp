@@ -12,7 +12,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     velmo::HandoverState state;
     state.Enter();
     while (auto frame = velmo::TakeControlFrame(buffer, bad)) {
-        if (auto strings = velmo::DecodeHandoverPayload(frame->data)) state.Take(*strings);
+        if (auto strings = velmo::DecodeHandoverPayload(frame->data))
+            state.Take(*strings);
     }
     (void)state.HandOnIfOutermost();
     state.Leave();

@@ -19,7 +19,8 @@ const std::vector<ControlVerb>& ControlVerbs() {
 
 const ControlVerb* FindControlVerb(const std::string& arg) {
     for (const ControlVerb& v : ControlVerbs())
-        if (arg == v.name) return &v;
+        if (arg == v.name)
+            return &v;
     return nullptr;
 }
 

@@ -12,7 +12,7 @@ namespace velmo {
 
 // Sends one frame to the player listening on `socketPath` and returns its answer;
 // nullopt when no player answers within `timeoutMs`.
-std::optional<std::int32_t> SendControlFrame(const std::string& socketPath, const ControlFrame& frame,
-                                             int timeoutMs = 5000);
+std::optional<std::int32_t> SendControlFrame(const std::string& socketPath,
+                                             const ControlFrame& frame, int timeoutMs = 5000);
 
 }  // namespace velmo

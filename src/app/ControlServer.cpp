@@ -18,7 +18,8 @@ bool SameUser(QLocalSocket* socket) {
     ucred cred{};
     socklen_t len = sizeof cred;
     const int fd = static_cast<int>(socket->socketDescriptor());
-    return fd >= 0 && ::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &cred, &len) == 0 && cred.uid == ::getuid();
+    return fd >= 0 && ::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &cred, &len) == 0 &&
+           cred.uid == ::getuid();
 }
 
 }  // namespace
@@ -50,13 +51,15 @@ void ControlServer::onNewConnection() {
             buffers_.erase(socket);
             socket->deleteLater();
         });
-        if (socket->bytesAvailable() > 0) onReadyRead(socket);
+        if (socket->bytesAvailable() > 0)
+            onReadyRead(socket);
     }
 }
 
 void ControlServer::onReadyRead(QLocalSocket* socket) {
     auto it = buffers_.find(socket);
-    if (it == buffers_.end()) return;
+    if (it == buffers_.end())
+        return;
     const QByteArray bytes = socket->readAll();
     it->second.append(bytes.constData(), static_cast<std::size_t>(bytes.size()));
     for (;;) {
@@ -66,7 +69,8 @@ void ControlServer::onReadyRead(QLocalSocket* socket) {
             socket->abort();
             return;
         }
-        if (!frame) return;
+        if (!frame)
+            return;
         const std::string reply = EncodeControlResult(dispatch(*frame));
         socket->write(reply.data(), static_cast<qint64>(reply.size()));
         socket->flush();
@@ -79,13 +83,15 @@ std::int32_t ControlServer::dispatch(const ControlFrame& frame) {
             if (frame.wParam == static_cast<std::int32_t>(kCopyDataArgs)) {
                 takeHandover(frame);
             } else if (frame.wParam == static_cast<std::int32_t>(kCopyDataActivate)) {
-                if (handlers_.activate) handlers_.activate();
+                if (handlers_.activate)
+                    handlers_.activate();
             }
             return 1;  // the sender is released as soon as the bytes are taken
         case kMsgCmdPlay:
             return handlers_.cmdPlay ? handlers_.cmdPlay(frame.wParam, frame.lParam) : -1;
         case kMsgInfoUpdate:
-            if (handlers_.infoUpdate) handlers_.infoUpdate(frame.wParam);
+            if (handlers_.infoUpdate)
+                handlers_.infoUpdate(frame.wParam);
             return 0;
         default:
             return 0;
@@ -94,8 +100,10 @@ std::int32_t ControlServer::dispatch(const ControlFrame& frame) {
 
 void ControlServer::takeHandover(const ControlFrame& frame) {
     std::optional<std::vector<std::string>> strings = DecodeHandoverPayload(frame.data);
-    if (!strings) return;
-    if (handover_.HandoverDepth == 0) handover_.Enter();
+    if (!strings)
+        return;
+    if (handover_.HandoverDepth == 0)
+        handover_.Enter();
     handover_.Take(*strings);
     gatherTimer_.start();
 }
@@ -105,7 +113,8 @@ void ControlServer::handOnGathered() {
     handover_.Leave();
     if (text) {
         Trace("handover", *text);
-        if (handlers_.handOn) handlers_.handOn(*text);
+        if (handlers_.handOn)
+            handlers_.handOn(*text);
     }
 }
 

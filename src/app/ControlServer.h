@@ -20,7 +20,7 @@ namespace velmo {
 
 class ControlServer : public QObject {
     Q_OBJECT
-public:
+  public:
     struct Handlers {
         std::function<void(const std::string&)> handOn;  // joined parameters
         std::function<void()> activate;                  // 1813
@@ -32,7 +32,7 @@ public:
     // Listens on `socketPath` (an old socket file left by a crashed instance is removed).
     bool listen(const QString& socketPath);
 
-private:
+  private:
     void onNewConnection();
     void onReadyRead(QLocalSocket* socket);
     std::int32_t dispatch(const ControlFrame& frame);

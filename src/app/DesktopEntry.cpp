@@ -6,8 +6,8 @@ namespace velmo {
 
 std::string QuoteExecArgument(const std::string& arg) {
     // An argument with reserved characters is quoted, and inside the quotes the quote,
-    // backtick, dollar and backslash characters take a backslash. The Exec value is itself an escaped string, so every backslash
-    // written is doubled once more; a literal % is written %%.
+    // backtick, dollar and backslash characters take a backslash. The Exec value is itself an
+    // escaped string, so every backslash written is doubled once more; a literal % is written %%.
     static const std::string kReserved = " \t\n\"'\\><~|&;$*?#()`=";
     const bool quote = arg.empty() || arg.find_first_of(kReserved) != std::string::npos;
     std::string out;
@@ -32,7 +32,9 @@ std::string DesktopEntryText(const std::string& exePath) {
            "Name=Velmo\n"
            "GenericName=Music Player\n"
            "Comment=Play music with synchronized lyrics\n"
-           "Exec=" + QuoteExecArgument(exePath) + " %U\n"
+           "Exec=" +
+           QuoteExecArgument(exePath) +
+           " %U\n"
            "Icon=velmo\n"
            "Terminal=false\n"
            "Categories=AudioVideo;Audio;Player;\n"
@@ -43,12 +45,14 @@ std::string DesktopEntryText(const std::string& exePath) {
 }
 
 bool RegisterDesktopEntry(const std::string& applicationsFolder, const std::string& exePath) {
-    if (applicationsFolder.empty() || exePath.empty()) return false;
+    if (applicationsFolder.empty() || exePath.empty())
+        return false;
     const std::string folder = IncludeTrailingSlash(applicationsFolder);
     EnsureFolder(folder, true);
     const std::string path = folder + "velmo.desktop";
     const std::string text = DesktopEntryText(exePath);
-    if (ReadFileBytes(path) == text) return true;
+    if (ReadFileBytes(path) == text)
+        return true;
     return static_cast<bool>(AtomicWriteFile(path, text));
 }
 

@@ -12,11 +12,11 @@ class QSocketNotifier;
 namespace velmo {
 
 class SignalBridge : public QObject {
-public:
+  public:
     explicit SignalBridge(std::function<void()> onSignal, QObject* parent = nullptr);
     ~SignalBridge() override;
 
-private:
+  private:
     std::function<void()> onSignal_;
     std::unique_ptr<QSocketNotifier> notifier_;
 };

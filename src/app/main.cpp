@@ -36,7 +36,10 @@ int RunVerb(const ControlVerb& verb, int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const std::optional<std::string> folder = PrivateRuntimeFolder();
     std::optional<std::int32_t> result;
-    if (folder) result = SendControlFrame(*folder + kSocketName, {static_cast<std::uint32_t>(verb.message), verb.wParam, 0, {}}, 2000);
+    if (folder)
+        result =
+            SendControlFrame(*folder + kSocketName,
+                             {static_cast<std::uint32_t>(verb.message), verb.wParam, 0, {}}, 2000);
     if (!result) {
         std::fprintf(stderr, "Velmo is not running\n");
         return 1;
@@ -50,11 +53,13 @@ int HandOver(const std::string& socketPath, const std::string& exePath,
              const std::vector<std::string>& parameters) {
     std::vector<std::string> strings{exePath};
     strings.insert(strings.end(), parameters.begin(), parameters.end());
-    const ControlFrame frame{kMsgCopyData,
-                             static_cast<std::int32_t>(parameters.empty() ? kCopyDataActivate : kCopyDataArgs), 0,
-                             EncodeHandoverPayload(strings)};
+    const ControlFrame frame{
+        kMsgCopyData,
+        static_cast<std::int32_t>(parameters.empty() ? kCopyDataActivate : kCopyDataArgs), 0,
+        EncodeHandoverPayload(strings)};
     for (int waited = 0; waited < kHandoverWaitMs; waited += 100) {
-        if (SendControlFrame(socketPath, frame, 2000)) return 0;
+        if (SendControlFrame(socketPath, frame, 2000))
+            return 0;
         QThread::msleep(100);
     }
     return 0;  // the first instance never answered: the parameters are lost, quietly
@@ -63,7 +68,8 @@ int HandOver(const std::string& socketPath, const std::string& exePath,
 int RunPlayer(int argc, char** argv, const std::vector<std::string>& parameters) {
     // Absolute window positions (snapping, docking) need X11; under Wayland run through
     // XWayland unless the user chose a platform.
-    if (!std::getenv("QT_QPA_PLATFORM") && std::getenv("WAYLAND_DISPLAY")) ::setenv("QT_QPA_PLATFORM", "xcb", 1);
+    if (!std::getenv("QT_QPA_PLATFORM") && std::getenv("WAYLAND_DISPLAY"))
+        ::setenv("QT_QPA_PLATFORM", "xcb", 1);
     VelmoApplication app(argc, argv);
     app.setApplicationName("velmo");
     app.setApplicationVersion(VELMO_VERSION);
@@ -75,11 +81,13 @@ int RunPlayer(int argc, char** argv, const std::vector<std::string>& parameters)
     if (runtime) {
         lock = std::make_unique<QLockFile>(QString::fromStdString(*runtime + kLockName));
         lock->setStaleLockTime(0);
-        if (!lock->tryLock(0)) return HandOver(*runtime + kSocketName, exePath, parameters);
+        if (!lock->tryLock(0))
+            return HandOver(*runtime + kSocketName, exePath, parameters);
     }
 
     RegisterDesktopEntry(
-        QStandardPaths::writableLocation(QStandardPaths::ApplicationsLocation).toStdString(), exePath);
+        QStandardPaths::writableLocation(QStandardPaths::ApplicationsLocation).toStdString(),
+        exePath);
 
     QtMainThread mainThread;
     WorkerRegistry workers(mainThread);
@@ -87,7 +95,8 @@ int RunPlayer(int argc, char** argv, const std::vector<std::string>& parameters)
     context.mainThread = &mainThread;
     context.workers = &workers;
     context.executablePath = exePath;
-    context.documentsFolder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation).toStdString();
+    context.documentsFolder =
+        QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation).toStdString();
     context.hasStartupParameters = !parameters.empty();
     context.startupArgumentText = ArgumentTextFromParameters(parameters);
 
@@ -96,14 +105,17 @@ int RunPlayer(int argc, char** argv, const std::vector<std::string>& parameters)
                           [&] { window->ActivateFromHandover(); },
                           [&](int w, int l) { return window->WMCMDPLAY(w, l); },
                           [&](int w) { window->WMINFOUPDATE(w); }});
-    if (runtime) server.listen(QString::fromStdString(*runtime + kSocketName));
+    if (runtime)
+        server.listen(QString::fromStdString(*runtime + kSocketName));
     SignalBridge signalBridge([&] { window->close(); });
-    QObject::connect(&app, &QGuiApplication::commitDataRequest, window.get(), [&] { window->close(); });
+    QObject::connect(&app, &QGuiApplication::commitDataRequest, window.get(),
+                     [&] { window->close(); });
     QObject::connect(&app, &QGuiApplication::lastWindowClosed, &app, &QCoreApplication::quit);
 
     window->show();
     const int code = app.exec();
-    if (lock) lock->unlock();
+    if (lock)
+        lock->unlock();
     workers.shutdown();
     window.reset();
     return code == 0 ? 0 : code;
@@ -125,9 +137,11 @@ int main(int argc, char** argv) {
             std::printf("Velmo %s\n", VELMO_VERSION);
             return 0;
         }
-        if (const ControlVerb* verb = FindControlVerb(first)) return RunVerb(*verb, argc, argv);
+        if (const ControlVerb* verb = FindControlVerb(first))
+            return RunVerb(*verb, argc, argv);
         if (first.size() > 2 && first.compare(0, 2, "--") == 0) {
-            std::fprintf(stderr, "velmo: unknown option %s\n\n%s", first.c_str(), UsageText().c_str());
+            std::fprintf(stderr, "velmo: unknown option %s\n\n%s", first.c_str(),
+                         UsageText().c_str());
             return 2;
         }
     }

@@ -28,7 +28,7 @@ TEST(CommandLine, VerbsMapToControlMessages) {
     struct Case {
         const char* arg;
         int message, wParam;
-    } cases[] = {{"--play-pause", 1807, 16}, {"--next", 1807, 20}, {"--previous", 1807, 19},
+    } cases[] = {{"--play-pause", 1807, 16}, {"--next", 1807, 20},  {"--previous", 1807, 19},
                  {"--mute", 1807, 15},       {"--count", 1807, 50}, {"--current", 1807, 51},
                  {"--show", 1806, 99}};
     for (const Case& c : cases) {

@@ -18,7 +18,7 @@ using namespace velmo;
 namespace {
 
 class Player {
-public:
+  public:
     explicit Player(const test::TempDir& dir) {
         env_ = QProcessEnvironment::systemEnvironment();
         env_.insert("QT_QPA_PLATFORM", "offscreen");
@@ -38,7 +38,8 @@ public:
         ASSERT_TRUE(first_.waitForStarted(10000));
         // Ready when a verb gets an answer.
         for (int i = 0; i < 200; ++i) {
-            if (run({"--count"}).exitCode == 0) return;
+            if (run({"--count"}).exitCode == 0)
+                return;
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
         FAIL() << "the first instance never answered";
@@ -53,7 +54,8 @@ public:
         p.setProcessEnvironment(env_);
         p.start(Binary(), args);
         p.waitForFinished(20000);
-        return {p.exitCode(), p.readAllStandardOutput().toStdString() + p.readAllStandardError().toStdString()};
+        return {p.exitCode(),
+                p.readAllStandardOutput().toStdString() + p.readAllStandardError().toStdString()};
     }
     QProcess* startLater(const QStringList& args) {
         auto* p = new QProcess;
@@ -70,7 +72,8 @@ public:
     bool waitForTrace(const std::string& text) {
         for (int i = 0; i < 100; ++i) {
             first_.waitForReadyRead(100);
-            if (trace().find(text) != std::string::npos) return true;
+            if (trace().find(text) != std::string::npos)
+                return true;
         }
         return false;
     }
@@ -86,7 +89,7 @@ public:
         }
     }
 
-private:
+  private:
     QProcessEnvironment env_;
     QProcess first_;
     std::string trace_;
@@ -136,7 +139,8 @@ TEST(Instance, LaterStartsHandOverAndCloseSavesSettings) {
 
     // Several later starts at the same moment: one joined text, handed on once.
     std::vector<std::unique_ptr<QProcess>> later;
-    for (const char* a : {"x1.mp3", "x2.mp3", "x3.mp3"}) later.emplace_back(player.startLater({a}));
+    for (const char* a : {"x1.mp3", "x2.mp3", "x3.mp3"})
+        later.emplace_back(player.startLater({a}));
     for (auto& p : later) {
         ASSERT_TRUE(p->waitForFinished(20000));
         EXPECT_EQ(p->exitCode(), 0);
@@ -146,7 +150,8 @@ TEST(Instance, LaterStartsHandOverAndCloseSavesSettings) {
     const std::string t = player.trace();
     const std::size_t at = t.find("AddAndPlay: x");
     const std::string line = t.substr(at, t.find('\n', at) - at);
-    for (const char* a : {"x1.mp3", "x2.mp3", "x3.mp3"}) EXPECT_NE(line.find(a), std::string::npos) << line;
+    for (const char* a : {"x1.mp3", "x2.mp3", "x3.mp3"})
+        EXPECT_NE(line.find(a), std::string::npos) << line;
     EXPECT_EQ(t.find("AddAndPlay: x", at + 1), std::string::npos) << "handed on once: " << t;
 
     // Control verbs answer from the (still empty) playlist.

@@ -30,7 +30,8 @@ TEST(Config, ReadsGiveDefaultsAndNeverTouchTheFile) {
         EXPECT_EQ(config.ReadInteger("Window/EQ", "ID", 0), 3);
         EXPECT_EQ(config.ReadString("Window/SKIN", "NAME", "Default"), "Default");  // empty text
         EXPECT_EQ(config.ReadString("Window/EQ", "MISSING", "d"), "d");
-        EXPECT_EQ(config.ReadString("window/EQ", "ID", "case"), "case");  // names are case-sensitive
+        EXPECT_EQ(config.ReadString("window/EQ", "ID", "case"),
+                  "case");  // names are case-sensitive
         EXPECT_FALSE(config.Modified());
     }
     EXPECT_EQ(dir.read("Velmo.xml"), kSample);
@@ -68,7 +69,8 @@ TEST(Config, WritesCreateElementsInOrderAndReplaceValues) {
 
 TEST(Config, ChineseTextRoundTripsThroughGb2312) {
     test::TempDir dir;
-    const std::string path = "/home/\xE7\x94\xA8\xE6\x88\xB7/\xE9\x9F\xB3\xE4\xB9\x90/";  // 用户/音乐
+    const std::string path =
+        "/home/\xE7\x94\xA8\xE6\x88\xB7/\xE9\x9F\xB3\xE4\xB9\x90/";  // 用户/音乐
     const std::string rare = "\xF0\x9F\x8E\xB5 & <\"q\">";  // not in GB2312, and markup characters
     {
         TDKConfig config(dir.file("Velmo.xml"), "MainConfig");
@@ -77,7 +79,8 @@ TEST(Config, ChineseTextRoundTripsThroughGb2312) {
         config.WriteString("Window/TEXT", "", "element text");
     }
     const std::string bytes = dir.read("Velmo.xml");
-    EXPECT_NE(bytes.find("\xD3\xC3\xBB\xA7"), std::string::npos) << "用户 is stored as GB2312 bytes";
+    EXPECT_NE(bytes.find("\xD3\xC3\xBB\xA7"), std::string::npos)
+        << "用户 is stored as GB2312 bytes";
     TDKConfig config(dir.file("Velmo.xml"), "MainConfig");
     EXPECT_EQ(config.ReadString("Window/MUSIC", "PATH", ""), path);
     EXPECT_EQ(config.ReadString("Window/LRC", "PATH", ""), rare);

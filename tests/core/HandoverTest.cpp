@@ -15,17 +15,26 @@ TEST(Handover, PayloadBytesAndRoundTrip) {
 
 TEST(Handover, MalformedPayloadsAreRefused) {
     EXPECT_FALSE(DecodeHandoverPayload(""));
-    EXPECT_FALSE(DecodeHandoverPayload(std::string("\x02\x00\x00\x00" "a\0", 6)));        // count too big
-    EXPECT_FALSE(DecodeHandoverPayload(std::string("\x01\x00\x00\x00" "abc", 7)));        // no NUL
-    EXPECT_FALSE(DecodeHandoverPayload(std::string("\x01\x00\x00\x00" "a\0x", 7)));       // bytes left
-    EXPECT_FALSE(DecodeHandoverPayload(std::string("\xFF\xFF\xFF\xFF", 4)));              // huge count
+    EXPECT_FALSE(
+        DecodeHandoverPayload(std::string("\x02\x00\x00\x00"
+                                          "a\0",
+                                          6)));  // count too big
+    EXPECT_FALSE(
+        DecodeHandoverPayload(std::string("\x01\x00\x00\x00"
+                                          "abc",
+                                          7)));  // no NUL
+    EXPECT_FALSE(
+        DecodeHandoverPayload(std::string("\x01\x00\x00\x00"
+                                          "a\0x",
+                                          7)));                               // bytes left
+    EXPECT_FALSE(DecodeHandoverPayload(std::string("\xFF\xFF\xFF\xFF", 4)));  // huge count
 }
 
 TEST(Handover, SeveralHandoversAreJoinedOnceAtTheOutermostLevel) {
     HandoverState s;
     s.Enter();
     s.Take({"/bin/velmo", "/music/my", "song.mp3"});  // a path with a blank, split in two
-    s.Enter();                                          // a nested hand-over only takes
+    s.Enter();                                        // a nested hand-over only takes
     s.Take({"/bin/velmo", "two.mp3"});
     EXPECT_FALSE(s.HandOnIfOutermost());
     s.Leave();
@@ -61,13 +70,15 @@ TEST(Handover, ArgumentTextGoesToLinkOrAddAndPlay) {
 }
 
 TEST(ControlFrame, FramesSurviveSplitsAndBadHeadersAreRefused) {
-    const std::string bytes = EncodeControlFrame({kMsgCmdPlay, 51, 0, "xyz"}) + EncodeControlFrame({kMsgInfoUpdate, 99, 1, ""});
+    const std::string bytes = EncodeControlFrame({kMsgCmdPlay, 51, 0, "xyz"}) +
+                              EncodeControlFrame({kMsgInfoUpdate, 99, 1, ""});
     std::string buffer;
     std::vector<ControlFrame> got;
     bool bad = false;
     for (char c : bytes) {  // one byte at a time
         buffer.push_back(c);
-        while (auto f = TakeControlFrame(buffer, bad)) got.push_back(*f);
+        while (auto f = TakeControlFrame(buffer, bad))
+            got.push_back(*f);
         ASSERT_FALSE(bad);
     }
     ASSERT_EQ(got.size(), 2u);

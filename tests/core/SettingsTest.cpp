@@ -29,8 +29,8 @@ TEST(Settings, StoredValuesAndFallbacks) {
     dir.write("list.pls", "");
     {
         TDKConfig config(dir.file("Velmo.xml"), kConfigRoot);
-        config.WriteString("Window/LRC", "PATH", dir.file("mylrc"));        // exists
-        config.WriteString("Window/MUSIC", "PATH", dir.file("gone"));       // does not
+        config.WriteString("Window/LRC", "PATH", dir.file("mylrc"));   // exists
+        config.WriteString("Window/MUSIC", "PATH", dir.file("gone"));  // does not
         config.WriteString("Window/PLIST", "PATH", dir.file("list.pls"));
         config.WriteInteger("Window/PLAY", "PATTERN", 2);
     }
@@ -41,25 +41,30 @@ TEST(Settings, StoredValuesAndFallbacks) {
     EXPECT_FALSE(DirectoryExists(dir.file("gone")));
     EXPECT_EQ(s.playlistFile, dir.file("list.pls"));
     EXPECT_EQ(s.playMode, PlayMode::StopAfterTrack);
-    EXPECT_EQ(config.ReadString("Window/MUSIC", "PATH", ""), dir.file("gone")) << "the stored path stays";
+    EXPECT_EQ(config.ReadString("Window/MUSIC", "PATH", ""), dir.file("gone"))
+        << "the stored path stays";
 }
 
 TEST(Settings, PatternOutsideRangeIsSequentialAndWrittenBackAsZero) {
-    for (int stored : {-1, 4, 99}) EXPECT_EQ(PlayModeFromPattern(stored), PlayMode::Sequential);
+    for (int stored : {-1, 4, 99})
+        EXPECT_EQ(PlayModeFromPattern(stored), PlayMode::Sequential);
     test::TempDir dir;
     {
         TDKConfig config(dir.file("Velmo.xml"), kConfigRoot);
-        WriteCloseSettings(config, 65, dir.file("Default.pls"), PlayModeFromPattern(7), 0, "Default");
+        WriteCloseSettings(config, 65, dir.file("Default.pls"), PlayModeFromPattern(7), 0,
+                           "Default");
     }
     EXPECT_EQ(dir.read("Velmo.xml"),
               "<?xml version=\"1.0\" encoding=\"GB2312\"?>\n"
               "<MainConfig>\n"
               "  <Window>\n"
               "    <Volume Value=\"65\"/>\n"
-              "    <PLIST PATH=\"" + dir.file("Default.pls") + "\"/>\n"
-              "    <PLAY PATTERN=\"0\"/>\n"
-              "    <EQ ID=\"0\"/>\n"
-              "    <SKIN NAME=\"Default\"/>\n"
-              "  </Window>\n"
-              "</MainConfig>\n");
+              "    <PLIST PATH=\"" +
+                  dir.file("Default.pls") +
+                  "\"/>\n"
+                  "    <PLAY PATTERN=\"0\"/>\n"
+                  "    <EQ ID=\"0\"/>\n"
+                  "    <SKIN NAME=\"Default\"/>\n"
+                  "  </Window>\n"
+                  "</MainConfig>\n");
 }

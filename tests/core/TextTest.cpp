@@ -19,7 +19,8 @@ TEST(Text, Utf8Validity) {
         {"\xC4\xE3\xBA\xC3", false},         // 你好 in GBK
         {"\xF4\x90\x80\x80", false},         // above U+10FFFF
     };
-    for (const Case& c : cases) EXPECT_EQ(IsValidUtf8(c.bytes), c.valid) << c.bytes;
+    for (const Case& c : cases)
+        EXPECT_EQ(IsValidUtf8(c.bytes), c.valid) << c.bytes;
 }
 
 TEST(Text, Gb18030RoundTripAndExternalText) {

@@ -2,9 +2,12 @@
 
 #include <atomic>
 #include <chrono>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "core/base/MainThread.h"
+#include "core/base/Timer.h"
 #include "core/base/Workers.h"
 
 using namespace velmo;
@@ -28,7 +31,8 @@ TEST(MainThread, InvokeGivesUpWhenStoppedBeforeItRan) {
     std::stop_source stop;
     std::atomic<int> result{-1};
     bool ran = false;
-    std::thread worker([&] { result = loop.invoke([&] { ran = true; }, stop.get_token()) ? 1 : 0; });
+    std::thread worker(
+        [&] { result = loop.invoke([&] { ran = true; }, stop.get_token()) ? 1 : 0; });
     std::this_thread::sleep_for(20ms);
     stop.request_stop();
     worker.join();
@@ -60,7 +64,8 @@ TEST(Workers, ShutdownStopsJoinsAndDropsCompletions) {
     std::atomic<bool> sawStop{false};
     bool completed = false;
     workers.start([&](std::stop_token st) -> WorkerRegistry::Completion {
-        while (!st.stop_requested()) std::this_thread::sleep_for(1ms);
+        while (!st.stop_requested())
+            std::this_thread::sleep_for(1ms);
         sawStop = true;
         return [&] { completed = true; };
     });
@@ -81,7 +86,28 @@ TEST(Workers, WorkerWaitingOnMainThreadDoesNotDeadlockShutdown) {
         loop.invoke([] {}, st);  // the main thread is busy in shutdown and never pumps
         return {};
     });
-    while (!started) std::this_thread::sleep_for(1ms);
+    while (!started)
+        std::this_thread::sleep_for(1ms);
     workers.shutdown();  // returns: the stop request releases the waiting worker
     SUCCEED();
+}
+
+TEST(Timers, ManualTimersFireInOrderForEachWholeInterval) {
+    ManualTimers timers;
+    auto fast = timers.createTimer();
+    auto slow = timers.createTimer();
+    std::vector<std::string> fired;
+    fast->onTimeout = [&] { fired.push_back("50@" + std::to_string(timers.now())); };
+    slow->onTimeout = [&] {
+        fired.push_back("120@" + std::to_string(timers.now()));
+        slow->stop();
+    };
+    fast->start(50);
+    slow->start(120);
+    timers.advance(160);
+    EXPECT_EQ(fired, (std::vector<std::string>{"50@50", "50@100", "120@120", "50@150"}));
+    EXPECT_FALSE(slow->active());
+    fast.reset();  // a destroyed timer never fires
+    timers.advance(100);
+    EXPECT_EQ(fired.size(), 4u);
 }

@@ -11,7 +11,8 @@ namespace velmo::test {
 
 TempDir::TempDir() {
     std::string tmpl = (std::filesystem::temp_directory_path() / "velmo-test-XXXXXX").string();
-    if (!::mkdtemp(tmpl.data())) ADD_FAILURE() << "mkdtemp failed";
+    if (!::mkdtemp(tmpl.data()))
+        ADD_FAILURE() << "mkdtemp failed";
     path_ = tmpl + "/";
 }
 

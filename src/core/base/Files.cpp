@@ -15,13 +15,16 @@ namespace velmo {
 
 namespace {
 
-std::string Errno(const char* what) { return std::string(what) + ": " + std::strerror(errno); }
+std::string Errno(const char* what) {
+    return std::string(what) + ": " + std::strerror(errno);
+}
 
 bool WriteAll(int fd, std::string_view bytes) {
     while (!bytes.empty()) {
         const ssize_t n = ::write(fd, bytes.data(), bytes.size());
         if (n < 0) {
-            if (errno == EINTR) continue;
+            if (errno == EINTR)
+                continue;
             return false;
         }
         bytes.remove_prefix(static_cast<std::size_t>(n));
@@ -32,31 +35,37 @@ bool WriteAll(int fd, std::string_view bytes) {
 }  // namespace
 
 bool DirectoryExists(std::string_view path) {
-    struct stat st{};
+    struct stat st {};
     return ::stat(std::string(path).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 bool FileExists(std::string_view path) {
-    struct stat st{};
+    struct stat st {};
     return ::stat(std::string(path).c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 bool EnsureFolder(std::string_view path, bool create) {
-    if (DirectoryExists(path)) return true;
-    if (!create) return false;
+    if (DirectoryExists(path))
+        return true;
+    if (!create)
+        return false;
     // Create every level that ends with a slash, from the outermost in.
-    for (std::size_t p = path.find('/', 1); p != std::string_view::npos; p = path.find('/', p + 1)) {
+    for (std::size_t p = path.find('/', 1); p != std::string_view::npos;
+         p = path.find('/', p + 1)) {
         const std::string level(path.substr(0, p));
-        if (!DirectoryExists(level)) ::mkdir(level.c_str(), 0755);
+        if (!DirectoryExists(level))
+            ::mkdir(level.c_str(), 0755);
     }
     return true;
 }
 
 std::optional<std::string> ReadFileBytes(std::string_view path) {
     std::ifstream in(std::string(path), std::ios::binary);
-    if (!in) return std::nullopt;
+    if (!in)
+        return std::nullopt;
     std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) return std::nullopt;
+    if (in.bad())
+        return std::nullopt;
     return bytes;
 }
 
@@ -64,9 +73,10 @@ WriteResult AtomicWriteFile(std::string_view path, std::string_view bytes) {
     const std::string target(path);
     std::string tmp = target + ".tmp-XXXXXX";
     const int fd = ::mkstemp(tmp.data());
-    if (fd < 0) return {false, Errno("cannot create a temporary file")};
+    if (fd < 0)
+        return {false, Errno("cannot create a temporary file")};
     // Keep the permissions of the file being replaced; new files get the usual 0644.
-    struct stat st{};
+    struct stat st {};
     ::fchmod(fd, ::stat(target.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0644);
     const bool written = WriteAll(fd, bytes) && ::fsync(fd) == 0;
     const std::string writeError = written ? "" : Errno("cannot write");
@@ -90,7 +100,8 @@ WriteResult AtomicWriteFile(std::string_view path, std::string_view bytes) {
     return {};
 }
 
-std::optional<std::string> KeepAside(std::string_view path, std::chrono::system_clock::time_point when) {
+std::optional<std::string> KeepAside(std::string_view path,
+                                     std::chrono::system_clock::time_point when) {
     const std::time_t t = std::chrono::system_clock::to_time_t(when);
     std::tm local{};
     ::localtime_r(&t, &local);
@@ -100,7 +111,8 @@ std::optional<std::string> KeepAside(std::string_view path, std::chrono::system_
     std::string candidate = base;
     for (int n = 2; FileExists(candidate) || DirectoryExists(candidate); ++n)
         candidate = base + "-" + std::to_string(n);
-    if (::rename(std::string(path).c_str(), candidate.c_str()) != 0) return std::nullopt;
+    if (::rename(std::string(path).c_str(), candidate.c_str()) != 0)
+        return std::nullopt;
     return candidate;
 }
 
@@ -128,7 +140,8 @@ std::string FileBaseName(std::string_view path) {
 
 std::string IncludeTrailingSlash(std::string_view folder) {
     std::string r(folder);
-    if (r.empty() || r.back() != '/') r += '/';
+    if (r.empty() || r.back() != '/')
+        r += '/';
     return r;
 }
 

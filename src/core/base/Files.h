@@ -33,9 +33,9 @@ WriteResult AtomicWriteFile(std::string_view path, std::string_view bytes);
 // Moves a file that could not be read aside as "<path>.bad-<yyyymmdd-hhmmss>" (local
 // time of `when`), adding "-2", "-3", ... when that name is taken. Returns the new path,
 // or nullopt when the file could not be moved.
-std::optional<std::string> KeepAside(std::string_view path,
-                                     std::chrono::system_clock::time_point when =
-                                         std::chrono::system_clock::now());
+std::optional<std::string> KeepAside(
+    std::string_view path,
+    std::chrono::system_clock::time_point when = std::chrono::system_clock::now());
 
 // "dir/name.ext" -> "name.ext"; "dir/name.ext" -> "dir/"; "name.ext" -> ".ext".
 std::string ExtractFileName(std::string_view path);

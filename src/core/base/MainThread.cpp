@@ -26,7 +26,8 @@ bool MainThread::invoke(std::function<void()> fn, std::stop_token stop) {
     post([state, fn = std::move(fn)] {
         {
             std::lock_guard lock(state->mutex);
-            if (state->cancelled) return;
+            if (state->cancelled)
+                return;
             state->started = true;
         }
         fn();
@@ -40,7 +41,8 @@ bool MainThread::invoke(std::function<void()> fn, std::stop_token stop) {
     });
     std::unique_lock lock(state->mutex);
     state->cv.wait(lock, [&] { return state->done || (stop.stop_requested() && !state->started); });
-    if (state->done) return true;
+    if (state->done)
+        return true;
     state->cancelled = true;
     return false;
 }
@@ -55,7 +57,9 @@ void ManualMainLoop::post(std::function<void()> fn) {
     wake_.notify_all();
 }
 
-bool ManualMainLoop::isMainThread() const { return std::this_thread::get_id() == owner_; }
+bool ManualMainLoop::isMainThread() const {
+    return std::this_thread::get_id() == owner_;
+}
 
 int ManualMainLoop::pump() {
     int ran = 0;
@@ -63,7 +67,8 @@ int ManualMainLoop::pump() {
         std::function<void()> fn;
         {
             std::lock_guard lock(mutex_);
-            if (queue_.empty()) return ran;
+            if (queue_.empty())
+                return ran;
             fn = std::move(queue_.front());
             queue_.pop_front();
         }
@@ -76,10 +81,12 @@ bool ManualMainLoop::pumpUntil(const std::function<bool()>& done, int timeoutMs)
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     for (;;) {
         pump();
-        if (done()) return true;
+        if (done())
+            return true;
         std::unique_lock lock(mutex_);
         const auto now = std::chrono::steady_clock::now();
-        if (now >= deadline) return done();
+        if (now >= deadline)
+            return done();
         wake_.wait_until(lock, std::min(deadline, now + std::chrono::milliseconds(10)),
                          [&] { return !queue_.empty(); });
     }

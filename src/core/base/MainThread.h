@@ -12,7 +12,7 @@
 namespace velmo {
 
 class MainThread {
-public:
+  public:
     virtual ~MainThread() = default;
     // Queues `fn` to run on the main thread; returns at once. Callable from any thread.
     virtual void post(std::function<void()> fn) = 0;
@@ -28,7 +28,7 @@ public:
 // A main thread that tests drive: the thread that constructs it is the main thread, and
 // queued work runs only inside pump()/pumpUntil().
 class ManualMainLoop final : public MainThread {
-public:
+  public:
     ManualMainLoop();
     void post(std::function<void()> fn) override;
     bool isMainThread() const override;
@@ -38,7 +38,7 @@ public:
     // Pumps until `done()` is true or `timeoutMs` passes; returns done().
     bool pumpUntil(const std::function<bool()>& done, int timeoutMs = 5000);
 
-private:
+  private:
     std::thread::id owner_;
     std::mutex mutex_;
     std::condition_variable wake_;

@@ -16,7 +16,8 @@ bool TraceEnabled() {
 }
 
 void Trace(std::string_view what, std::string_view detail) {
-    if (!TraceEnabled()) return;
+    if (!TraceEnabled())
+        return;
     static std::mutex mutex;
     std::lock_guard lock(mutex);
     std::fprintf(stderr, "velmo: %.*s: %.*s\n", static_cast<int>(what.size()), what.data(),

@@ -17,7 +17,7 @@
 namespace velmo {
 
 class WorkerRegistry {
-public:
+  public:
     using Completion = std::function<void()>;
     using Body = std::function<Completion(std::stop_token)>;
     using Id = std::uint64_t;
@@ -36,7 +36,7 @@ public:
     bool stopping() const;
     std::size_t running() const;
 
-private:
+  private:
     struct State;
     std::shared_ptr<State> state_;
     MainThread& main_;

@@ -7,21 +7,28 @@ namespace velmo {
 
 PlayMode PlayModeFromPattern(int pattern) {
     switch (pattern) {
-        case 1: return PlayMode::LoopList;
-        case 2: return PlayMode::StopAfterTrack;
-        case 3: return PlayMode::RepeatOne;
-        default: return PlayMode::Sequential;
+        case 1:
+            return PlayMode::LoopList;
+        case 2:
+            return PlayMode::StopAfterTrack;
+        case 3:
+            return PlayMode::RepeatOne;
+        default:
+            return PlayMode::Sequential;
     }
 }
 
-int PatternOf(PlayMode mode) { return static_cast<int>(mode); }
+int PatternOf(PlayMode mode) {
+    return static_cast<int>(mode);
+}
 
 namespace {
 
 // A configured folder when it exists, else the default folder (created). Either way the
 // value ends with "/", so names can be appended to it.
 std::string ExistingFolderOrDefault(const std::string& configured, const std::string& fallback) {
-    if (DirectoryExists(configured)) return IncludeTrailingSlash(configured);
+    if (DirectoryExists(configured))
+        return IncludeTrailingSlash(configured);
     EnsureFolder(fallback, true);
     return fallback;
 }
@@ -31,20 +38,21 @@ std::string ExistingFolderOrDefault(const std::string& configured, const std::st
 StartupSettings ReadStartupSettings(TDKConfig& config, const std::string& dataFolder) {
     StartupSettings s;
     s.playMode = PlayModeFromPattern(config.ReadInteger("Window/PLAY", "PATTERN", 0));
-    s.lyricFolder = ExistingFolderOrDefault(config.ReadString("Window/LRC", "PATH", dataFolder + "lrc"),
-                                            dataFolder + "lrc/");
+    s.lyricFolder = ExistingFolderOrDefault(
+        config.ReadString("Window/LRC", "PATH", dataFolder + "lrc"), dataFolder + "lrc/");
     s.musicFolder = ExistingFolderOrDefault(
         config.ReadString("Window/MUSIC", "PATH", dataFolder + "music"), dataFolder + "music/");
     s.playlistFile = config.ReadString("Window/PLIST", "PATH", dataFolder + "Default.pls");
-    if (!FileExists(s.playlistFile)) s.playlistFile = dataFolder + "Default.pls";
+    if (!FileExists(s.playlistFile))
+        s.playlistFile = dataFolder + "Default.pls";
     s.equalizerId = config.ReadInteger("Window/EQ", "ID", 0);
     s.skinName = config.ReadString("Window/SKIN", "NAME", "Default");
     s.volume = config.ReadInteger("Window/Volume", "Value", 65);
     return s;
 }
 
-void WriteCloseSettings(TDKConfig& config, int volume, const std::string& playlistFile, PlayMode mode,
-                        int equalizerId, const std::string& skinName) {
+void WriteCloseSettings(TDKConfig& config, int volume, const std::string& playlistFile,
+                        PlayMode mode, int equalizerId, const std::string& skinName) {
     config.WriteInteger("Window/Volume", "Value", volume);
     config.WriteString("Window/PLIST", "PATH", playlistFile);
     config.WriteInteger("Window/PLAY", "PATTERN", PatternOf(mode));

@@ -17,8 +17,8 @@ int PatternOf(PlayMode mode);
 
 struct StartupSettings {
     PlayMode playMode = PlayMode::Sequential;
-    std::string lyricFolder;   // ends with "/"
-    std::string musicFolder;   // ends with "/"
+    std::string lyricFolder;  // ends with "/"
+    std::string musicFolder;  // ends with "/"
     std::string playlistFile;
     int equalizerId = 0;
     std::string skinName = "Default";

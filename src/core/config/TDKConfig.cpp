@@ -6,7 +6,8 @@
 
 namespace velmo {
 
-TDKConfig::TDKConfig(std::string fileName, std::string_view rootName) : fileName_(std::move(fileName)) {
+TDKConfig::TDKConfig(std::string fileName, std::string_view rootName)
+    : fileName_(std::move(fileName)) {
     if (FileExists(fileName_)) {
         doc_.reset(ParseXmlFile(fileName_));
         if (!doc_ || !xmlDocGetRootElement(doc_.get())) {
@@ -14,38 +15,49 @@ TDKConfig::TDKConfig(std::string fileName, std::string_view rootName) : fileName
             loadFailed_ = true;
         }
     }
-    if (!doc_) NewDocument(rootName);
+    if (!doc_)
+        NewDocument(rootName);
 }
 
-TDKConfig::~TDKConfig() { Save(); }
+TDKConfig::~TDKConfig() {
+    Save();
+}
 
 void TDKConfig::NewDocument(std::string_view rootName) {
     doc_.reset(xmlNewDoc(BAD_CAST "1.0"));
-    xmlNodePtr root = xmlNewDocNode(doc_.get(), nullptr, BAD_CAST std::string(rootName).c_str(), nullptr);
+    xmlNodePtr root =
+        xmlNewDocNode(doc_.get(), nullptr, BAD_CAST std::string(rootName).c_str(), nullptr);
     xmlDocSetRootElement(doc_.get(), root);
 }
 
 xmlNodePtr TDKConfig::FindNode(std::string_view path, bool create) {
     xmlNodePtr node = xmlDocGetRootElement(doc_.get());
-    if (!node) return nullptr;
+    if (!node)
+        return nullptr;
     for (const std::string& step : Split(path, '/')) {
         xmlNodePtr child = FirstChildElement(node, step);
         if (!child) {
-            if (!create) return nullptr;
+            if (!create)
+                return nullptr;
             child = xmlNewChild(node, nullptr, BAD_CAST step.c_str(), nullptr);
-            if (!child) return nullptr;
+            if (!child)
+                return nullptr;
         }
         node = child;
     }
     return node;
 }
 
-std::string TDKConfig::ReadString(std::string_view path, std::string_view attr, std::string_view def) {
+std::string TDKConfig::ReadString(std::string_view path, std::string_view attr,
+                                  std::string_view def) {
     xmlNodePtr node = FindNode(path, false);
-    if (!node) return std::string(def);
-    if (attr.empty()) return NodeText(node);
+    if (!node)
+        return std::string(def);
+    if (attr.empty())
+        return NodeText(node);
     std::optional<std::string> value = Attribute(node, attr);
-    if (!value || value->empty()) return std::string(def);
+    if (!value || value->empty())
+        return std::string(def);
     return *value;
 }
 
@@ -55,7 +67,8 @@ int TDKConfig::ReadInteger(std::string_view path, std::string_view attr, int def
 
 void TDKConfig::WriteString(std::string_view path, std::string_view attr, std::string_view value) {
     xmlNodePtr node = FindNode(path, true);
-    if (!node) return;
+    if (!node)
+        return;
     if (attr.empty())
         SetNodeText(node, value);
     else
@@ -67,14 +80,18 @@ void TDKConfig::WriteInteger(std::string_view path, std::string_view attr, int v
     WriteString(path, attr, std::to_string(value));
 }
 
-std::string TDKConfig::Serialize() const { return SerializeXml(doc_.get(), "GB2312"); }
+std::string TDKConfig::Serialize() const {
+    return SerializeXml(doc_.get(), "GB2312");
+}
 
 bool TDKConfig::Save() {
-    if (!modified_ || fileName_.empty()) return true;
+    if (!modified_ || fileName_.empty())
+        return true;
     if (loadFailed_ && FileExists(fileName_)) {
         std::optional<std::string> aside = KeepAside(fileName_);
         if (!aside) {
-            lastError_ = "cannot keep the unreadable file " + fileName_ + " aside; not overwriting it";
+            lastError_ =
+                "cannot keep the unreadable file " + fileName_ + " aside; not overwriting it";
             return false;
         }
         keptAside_ = *aside;

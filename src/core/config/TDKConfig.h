@@ -16,7 +16,7 @@
 namespace velmo {
 
 class TDKConfig {
-public:
+  public:
     // Loads `fileName` when it exists; otherwise starts an empty document whose root is
     // `rootName` (nothing is written yet).
     TDKConfig(std::string fileName, std::string_view rootName);
@@ -48,7 +48,7 @@ public:
     // The document as it would be written (declaration "GB2312", indented).
     std::string Serialize() const;
 
-private:
+  private:
     struct DocFree {
         void operator()(xmlDocPtr d) const { xmlFreeDoc(d); }
     };

@@ -15,13 +15,16 @@ constexpr int kParseOptions = XML_PARSE_NONET | XML_PARSE_NOBLANKS | XML_PARSE_N
 }
 
 xmlDocPtr ParseXmlMemory(std::string_view bytes) {
-    if (bytes.size() > static_cast<std::size_t>(INT32_MAX)) return nullptr;
-    return xmlReadMemory(bytes.data(), static_cast<int>(bytes.size()), nullptr, nullptr, kParseOptions);
+    if (bytes.size() > static_cast<std::size_t>(INT32_MAX))
+        return nullptr;
+    return xmlReadMemory(bytes.data(), static_cast<int>(bytes.size()), nullptr, nullptr,
+                         kParseOptions);
 }
 
 xmlDocPtr ParseXmlFile(const std::string& path) {
     std::optional<std::string> bytes = ReadFileBytes(path);
-    if (!bytes) return nullptr;
+    if (!bytes)
+        return nullptr;
     return ParseXmlMemory(*bytes);
 }
 
@@ -29,23 +32,27 @@ std::string SerializeXml(xmlDocPtr doc, const char* encoding) {
     xmlChar* mem = nullptr;
     int size = 0;
     xmlDocDumpFormatMemoryEnc(doc, &mem, &size, encoding, 1);
-    std::string out = mem ? std::string(reinterpret_cast<const char*>(mem), static_cast<std::size_t>(size)) : "";
+    std::string out =
+        mem ? std::string(reinterpret_cast<const char*>(mem), static_cast<std::size_t>(size)) : "";
     xmlFree(mem);
     return out;
 }
 
 xmlNodePtr FirstChildElement(xmlNodePtr parent, std::string_view name) {
     for (xmlNodePtr c = parent ? parent->children : nullptr; c; c = c->next) {
-        if (c->type != XML_ELEMENT_NODE) continue;
+        if (c->type != XML_ELEMENT_NODE)
+            continue;
         const char* n = reinterpret_cast<const char*>(c->name);
-        if (std::strlen(n) == name.size() && name.compare(0, name.size(), n) == 0) return c;
+        if (std::strlen(n) == name.size() && name.compare(0, name.size(), n) == 0)
+            return c;
     }
     return nullptr;
 }
 
 std::optional<std::string> Attribute(xmlNodePtr node, std::string_view name) {
     xmlChar* v = xmlGetProp(node, BAD_CAST std::string(name).c_str());
-    if (!v) return std::nullopt;
+    if (!v)
+        return std::nullopt;
     std::string s(reinterpret_cast<const char*>(v));
     xmlFree(v);
     return s;
@@ -57,7 +64,8 @@ void SetAttribute(xmlNodePtr node, std::string_view name, std::string_view value
 
 std::string NodeText(xmlNodePtr node) {
     xmlChar* v = xmlNodeGetContent(node);
-    if (!v) return {};
+    if (!v)
+        return {};
     std::string s(reinterpret_cast<const char*>(v));
     xmlFree(v);
     return s;

@@ -6,12 +6,14 @@ namespace velmo {
 
 std::string ResolveProgramFolder(const std::string& exeFolder) {
     const std::string folder = IncludeTrailingSlash(exeFolder);
-    if (DirectoryExists(folder + "skin")) return folder;
+    if (DirectoryExists(folder + "skin"))
+        return folder;
     return folder + "../share/velmo/";
 }
 
 std::string ResolveDataFolder(const char* dataDirEnv, const std::string& documentsFolder) {
-    if (dataDirEnv && *dataDirEnv) return IncludeTrailingSlash(dataDirEnv);
+    if (dataDirEnv && *dataDirEnv)
+        return IncludeTrailingSlash(dataDirEnv);
     return IncludeTrailingSlash(documentsFolder) + "Velmo/";
 }
 

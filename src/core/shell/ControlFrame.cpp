@@ -7,12 +7,14 @@ namespace {
 constexpr std::uint32_t kMagic = 0x4F4D4C56;  // "VLMO"
 
 void PutU32(std::string& out, std::uint32_t v) {
-    for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
+    for (int i = 0; i < 4; ++i)
+        out.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
 }
 
 std::uint32_t GetU32(std::string_view b, std::size_t at) {
     std::uint32_t v = 0;
-    for (int i = 0; i < 4; ++i) v |= static_cast<std::uint32_t>(static_cast<unsigned char>(b[at + i])) << (8 * i);
+    for (int i = 0; i < 4; ++i)
+        v |= static_cast<std::uint32_t>(static_cast<unsigned char>(b[at + i])) << (8 * i);
     return v;
 }
 
@@ -32,18 +34,21 @@ std::string EncodeControlFrame(const ControlFrame& frame) {
 std::optional<ControlFrame> TakeControlFrame(std::string& buffer, bool& bad) {
     bad = false;
     constexpr std::size_t kHeader = kFrameHeaderSize + 4;
-    if (buffer.size() < 4) return std::nullopt;
+    if (buffer.size() < 4)
+        return std::nullopt;
     if (GetU32(buffer, 0) != kMagic) {
         bad = true;
         return std::nullopt;
     }
-    if (buffer.size() < kHeader) return std::nullopt;
+    if (buffer.size() < kHeader)
+        return std::nullopt;
     const std::uint32_t len = GetU32(buffer, 16);
     if (len > kMaxFrameData) {
         bad = true;
         return std::nullopt;
     }
-    if (buffer.size() < kHeader + len) return std::nullopt;
+    if (buffer.size() < kHeader + len)
+        return std::nullopt;
     ControlFrame f;
     f.message = GetU32(buffer, 4);
     f.wParam = static_cast<std::int32_t>(GetU32(buffer, 8));
@@ -60,7 +65,8 @@ std::string EncodeControlResult(std::int32_t result) {
 }
 
 std::optional<std::int32_t> DecodeControlResult(std::string_view bytes) {
-    if (bytes.size() < 4) return std::nullopt;
+    if (bytes.size() < 4)
+        return std::nullopt;
     return static_cast<std::int32_t>(GetU32(bytes, 0));
 }
 

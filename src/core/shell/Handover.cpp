@@ -7,7 +7,8 @@ namespace velmo {
 std::string EncodeHandoverPayload(const std::vector<std::string>& strings) {
     std::string out;
     const auto n = static_cast<std::uint32_t>(strings.size());
-    for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>((n >> (8 * i)) & 0xFF));
+    for (int i = 0; i < 4; ++i)
+        out.push_back(static_cast<char>((n >> (8 * i)) & 0xFF));
     for (const std::string& s : strings) {
         // A NUL inside a string would split it on the other side; cut it there.
         out.append(s.c_str());
@@ -17,32 +18,41 @@ std::string EncodeHandoverPayload(const std::vector<std::string>& strings) {
 }
 
 std::optional<std::vector<std::string>> DecodeHandoverPayload(std::string_view bytes) {
-    if (bytes.size() < 4) return std::nullopt;
+    if (bytes.size() < 4)
+        return std::nullopt;
     std::uint32_t n = 0;
-    for (int i = 0; i < 4; ++i) n |= static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[i])) << (8 * i);
+    for (int i = 0; i < 4; ++i)
+        n |= static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[i])) << (8 * i);
     bytes.remove_prefix(4);
-    if (n > bytes.size()) return std::nullopt;  // each string needs at least its NUL
+    if (n > bytes.size())
+        return std::nullopt;  // each string needs at least its NUL
     std::vector<std::string> strings;
     strings.reserve(n);
     for (std::uint32_t i = 0; i < n; ++i) {
         const std::size_t nul = bytes.find('\0');
-        if (nul == std::string_view::npos) return std::nullopt;
+        if (nul == std::string_view::npos)
+            return std::nullopt;
         strings.emplace_back(bytes.substr(0, nul));
         bytes.remove_prefix(nul + 1);
     }
-    if (!bytes.empty()) return std::nullopt;
+    if (!bytes.empty())
+        return std::nullopt;
     return strings;
 }
 
 void HandoverState::Take(const std::vector<std::string>& payloadStrings) {
-    if (PendingArgs.empty()) PendingCount = 1;
-    if (payloadStrings.empty()) return;
+    if (PendingArgs.empty())
+        PendingCount = 1;
+    if (payloadStrings.empty())
+        return;
     PendingArgs.resize(static_cast<std::size_t>(PendingCount) + payloadStrings.size() - 1);
-    for (std::size_t i = 1; i < payloadStrings.size(); ++i) PendingArgs[static_cast<std::size_t>(PendingCount++)] = payloadStrings[i];
+    for (std::size_t i = 1; i < payloadStrings.size(); ++i)
+        PendingArgs[static_cast<std::size_t>(PendingCount++)] = payloadStrings[i];
 }
 
 std::optional<std::string> HandoverState::HandOnIfOutermost() const {
-    if (PendingArgs.empty() || HandoverDepth != 1) return std::nullopt;
+    if (PendingArgs.empty() || HandoverDepth != 1)
+        return std::nullopt;
     // A hand-over that carried nothing but the program path has nothing to add.
     std::string joined;
     for (std::size_t i = 1; i < PendingArgs.size(); ++i) {
@@ -50,12 +60,14 @@ std::optional<std::string> HandoverState::HandOnIfOutermost() const {
         joined += PendingArgs[i];
     }
     std::string text = Trim(joined);
-    if (text.empty()) return std::nullopt;
+    if (text.empty())
+        return std::nullopt;
     return text;
 }
 
 void HandoverState::Leave() {
-    if (HandoverDepth > 0) --HandoverDepth;
+    if (HandoverDepth > 0)
+        --HandoverDepth;
     if (HandoverDepth == 0) {
         PendingArgs.clear();
         PendingCount = 1;
@@ -64,14 +76,16 @@ void HandoverState::Leave() {
 
 ArgumentTarget ClassifyArgumentText(std::string_view text) {
     if (text.size() >= 2 && LowerAscii(text.substr(0, 2)) == "/u")
-        return {ArgumentTarget::SongLink, std::string(text.size() > 3 ? text.substr(3) : std::string_view())};
+        return {ArgumentTarget::SongLink,
+                std::string(text.size() > 3 ? text.substr(3) : std::string_view())};
     return {ArgumentTarget::AddAndPlay, std::string(text)};
 }
 
 std::string ArgumentTextFromParameters(const std::vector<std::string>& parameters) {
     std::string text;
     for (const std::string& p : parameters) {
-        if (!text.empty()) text += ' ';
+        if (!text.empty())
+            text += ' ';
         text += p;
     }
     return text;

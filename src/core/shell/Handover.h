@@ -22,7 +22,7 @@ std::optional<std::vector<std::string>> DecodeHandoverPayload(std::string_view b
 // What the running instance keeps while hand-overs arrive. Slot 0 of PendingArgs is never
 // used; PendingCount is the next free slot. Only the outermost handler (depth 1) acts.
 class HandoverState {
-public:
+  public:
     void Enter() { ++HandoverDepth; }
     // Appends every string but the first (the sender's program path).
     void Take(const std::vector<std::string>& payloadStrings);

@@ -12,6 +12,8 @@ void QtMainThread::post(std::function<void()> fn) {
     QMetaObject::invokeMethod(&anchor_, std::move(fn), Qt::QueuedConnection);
 }
 
-bool QtMainThread::isMainThread() const { return QThread::currentThread() == anchor_.thread(); }
+bool QtMainThread::isMainThread() const {
+    return QThread::currentThread() == anchor_.thread();
+}
 
 }  // namespace velmo

@@ -8,13 +8,13 @@
 namespace velmo {
 
 class QtMainThread final : public MainThread {
-public:
+  public:
     // Must be constructed on the GUI thread after the QApplication exists.
     QtMainThread();
     void post(std::function<void()> fn) override;
     bool isMainThread() const override;
 
-private:
+  private:
     QObject anchor_;  // lives on the GUI thread; posted calls run in its context
 };
 

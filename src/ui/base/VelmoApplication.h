@@ -7,7 +7,7 @@
 namespace velmo {
 
 class VelmoApplication : public QApplication {
-public:
+  public:
     VelmoApplication(int& argc, char** argv);
     bool notify(QObject* receiver, QEvent* event) override;
 };

@@ -19,7 +19,9 @@ TQorMain::TQorMain(MainWindowContext context) : context_(std::move(context)) {
     FormCreate();
 }
 
-TQorMain::~TQorMain() { FormDestroy(); }
+TQorMain::~TQorMain() {
+    FormDestroy();
+}
 
 void TQorMain::FormCreate() {
     // Step 1 (dropping exceptions of event handlers) is VelmoApplication::notify; step 2
@@ -73,8 +75,8 @@ void TQorMain::BuildMenusAndLoadSkin() {}
 void TQorMain::PlaceWindows() {
     const QScreen* screen = QGuiApplication::primaryScreen();
     const QRect area = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
-    const StartupPlacement p = PlaceStartupWindows({area.x(), area.y(), area.width(), area.height()},
-                                                   width(), height(), 0);
+    const StartupPlacement p = PlaceStartupWindows(
+        {area.x(), area.y(), area.width(), area.height()}, width(), height(), 0);
     move(p.mainLeft, p.mainTop);
 }
 
@@ -86,7 +88,8 @@ void TQorMain::LoadPlaylist() {}
 void TQorMain::ShowPlayMode() {}
 
 void TQorMain::HandleStartupCommandLine() {
-    if (!context_.hasStartupParameters) return;
+    if (!context_.hasStartupParameters)
+        return;
     const ArgumentTarget target = ClassifyArgumentText(context_.startupArgumentText);
     if (target.kind == ArgumentTarget::SongLink)
         HandleLink(target.text);
@@ -102,31 +105,52 @@ void TQorMain::HandOnArgumentText(const std::string& text) {
         AddAndPlay(target.text);
 }
 
-void TQorMain::AddAndPlay(const std::string& text) { Trace("AddAndPlay", text); }
-void TQorMain::HandleLink(const std::string& link) { Trace("HandleLink", link); }
+void TQorMain::AddAndPlay(const std::string& text) {
+    Trace("AddAndPlay", text);
+}
+void TQorMain::HandleLink(const std::string& link) {
+    Trace("HandleLink", link);
+}
 void TQorMain::SavePlaylist() {}
-int TQorMain::PlaylistCount() const { return 0; }
-int TQorMain::CurrentItem() const { return -1; }
+int TQorMain::PlaylistCount() const {
+    return 0;
+}
+int TQorMain::CurrentItem() const {
+    return -1;
+}
 void TQorMain::PlayPause() {}
 void TQorMain::Next() {}
 void TQorMain::Previous() {}
 void TQorMain::ToggleMute() {}
 
 int TQorMain::WMCMDPLAY(int wParam, int lParam) {
-    if (lParam != 0) return -1;
+    if (lParam != 0)
+        return -1;
     switch (wParam) {
-        case 15: ToggleMute(); return 1;
-        case 16: PlayPause(); return 1;
-        case 19: Previous(); return 1;
-        case 20: Next(); return 1;
-        case 50: return PlaylistCount();
-        case 51: return CurrentItem();
-        default: return -1;
+        case 15:
+            ToggleMute();
+            return 1;
+        case 16:
+            PlayPause();
+            return 1;
+        case 19:
+            Previous();
+            return 1;
+        case 20:
+            Next();
+            return 1;
+        case 50:
+            return PlaylistCount();
+        case 51:
+            return CurrentItem();
+        default:
+            return -1;
     }
 }
 
 void TQorMain::WMINFOUPDATE(int wParam) {
-    if (wParam == 99) RestoreAndRaise();
+    if (wParam == 99)
+        RestoreAndRaise();
 }
 
 void TQorMain::ActivateFromHandover() {
@@ -142,7 +166,8 @@ void TQorMain::RestoreAndRaise() {
 }
 
 void TQorMain::closeEvent(QCloseEvent* event) {
-    if (!closed_) FormClose();
+    if (!closed_)
+        FormClose();
     closed_ = true;
     event->accept();
 }
@@ -150,11 +175,13 @@ void TQorMain::closeEvent(QCloseEvent* event) {
 void TQorMain::FormClose() {
     SavePlaylist();
     TDKConfig config(values_.DataFolder + kConfigFileName, kConfigRoot);
-    WriteCloseSettings(config, volumePosition_, values_.PlaylistFile, values_.Mode, values_.EqualizerId,
-                       values_.SkinName);
-    if (!config.Save()) Trace("configuration", "cannot save the settings: " + config.LastError());
+    WriteCloseSettings(config, volumePosition_, values_.PlaylistFile, values_.Mode,
+                       values_.EqualizerId, values_.SkinName);
+    if (!config.Save())
+        Trace("configuration", "cannot save the settings: " + config.LastError());
     if (!config.KeptAsidePath().empty())
-        Trace("configuration", "the unreadable settings file was kept as " + config.KeptAsidePath());
+        Trace("configuration",
+              "the unreadable settings file was kept as " + config.KeptAsidePath());
 }
 
 void TQorMain::FormDestroy() {}

@@ -26,7 +26,7 @@ struct MainWindowContext {
 
 class TQorMain : public QWidget {
     Q_OBJECT
-public:
+  public:
     static constexpr int kDesignWidth = 363;
     static constexpr int kDesignHeight = 490;
 
@@ -44,10 +44,10 @@ public:
     const AppValues& Values() const { return values_; }
     int VolumePosition() const { return volumePosition_; }
 
-protected:
+  protected:
     void closeEvent(QCloseEvent* event) override;
 
-private:
+  private:
     void FormCreate();
     void FormClose();
     void FormDestroy();
