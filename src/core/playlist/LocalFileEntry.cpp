@@ -1,0 +1,22 @@
+#include "core/playlist/LocalFileEntry.h"
+
+#include "core/base/Files.h"
+#include "core/base/Text.h"
+
+namespace velmo {
+
+void ApplyLocalFileTags(TDDPlaylistItem& item, const std::string& path, const TTags& tags) {
+    item.FileName = path;
+    item.LongTime = tags.Length;
+    item.ISURL = false;
+    // A title of blanks counts as none; a real one is kept as tagged, blanks included.
+    item.Title = Trim(tags.Title).empty() ? FileBaseName(path) : tags.Title;
+    item.Artist = tags.Artist;
+    item.Caption = MakeCaption(item.Title, item.Artist);
+}
+
+void FillLocalFileEntry(TDDPlaylistItem& item, const std::string& path, TagReader& reader) {
+    ApplyLocalFileTags(item, path, reader.ReadTags(path));
+}
+
+}  // namespace velmo

@@ -1,0 +1,52 @@
+#include "core/playlist/PlaylistFile.h"
+
+#include "core/playlist/PlistValues.h"
+#include "core/playlist/TDKPlist.h"
+
+namespace velmo {
+
+TPlaylistReadResult ReadPlaylist(const std::string& path, TDDPlaylistItems& items) {
+    TPlaylistReadResult result;
+    TDKPlist plist(path, kPlaylistRoot);
+    plist.LoadList(kPlaylistListName);
+    {
+        TPlaylistUpdate update(items);
+        for (int i = 0; i < plist.EntryCount(); ++i) {
+            const TPList& record = *plist.Entry(i);
+            TDDPlaylistItem& item = items.Add();
+            item.FileName = record.Path;
+            item.Title = record.Title;
+            item.Artist = record.Artist;
+            item.Caption = MakeCaption(record.Title, record.Artist);
+            item.LongTime = record.Ltime;
+            // LoadList only keeps records whose flag reads.
+            item.ISURL = ParseUrlFlag(record.Url).value_or(false);
+            ++result.added;
+        }
+    }
+    result.unreadable = plist.UnreadableCount();
+    result.damaged = plist.LoadFailed() || result.unreadable > 0;
+    if (plist.LoadFailed())
+        result.error = plist.LastError() + "; it is kept aside before the next save";
+    else if (result.unreadable > 0)
+        result.error = std::to_string(result.unreadable) + " entries of " + path +
+                       " could not be read; the file is kept aside before the next save";
+    return result;
+}
+
+TPlaylistWriteResult WritePlaylist(const std::string& path, const TDDPlaylistItems& items) {
+    TDKPlist plist(path, kPlaylistRoot);
+    plist.ClearList(kPlaylistListName);
+    for (int i = 0; i < items.Count(); ++i) {
+        const TDDPlaylistItem& item = *items.Items(i);
+        plist.AddEntry(kPlaylistEntryPath, item.Title, item.LongTime, item.FileName,
+                       item.ISURL ? "1" : "0", item.Artist);
+    }
+    TPlaylistWriteResult result;
+    result.ok = plist.Save();
+    result.error = plist.LastError();
+    result.keptAside = plist.KeptAsidePath();
+    return result;
+}
+
+}  // namespace velmo
