@@ -73,22 +73,26 @@ class Scanner {
 
   private:
     Token ReadToken(std::size_t pos) const;
-    std::size_t ScanTimeTag(std::size_t pos, std::string& tagText) const;
+    std::size_t ScanTimeTag(std::size_t pos, TLrcTagFields& fields) const;
     bool ScanHeaderTag(std::size_t pos);
     void StoreHeader(std::string_view key, std::string_view value);
     void Accepted(std::size_t bracket, bool isTimeTag, std::size_t close);
     void GivePendingText(std::size_t limit);
+    std::size_t NextClose(std::size_t from);
 
     std::string_view s_;
     TLRCInfo& info_;
     std::vector<TLyricItem>& items_;
-    // Tag texts of accepted time tags still waiting for their line's text.
-    std::vector<std::string> pending_;
-    std::size_t pendingCount_ = 0;
-    std::string tagText_;
+    // Accepted time tags still waiting for their line's text.
+    std::vector<TLrcTagFields> pending_;
+    TLrcTagFields tag_;
     // Just after the "]" of the last accepted time tag: where the pending tags' text
     // begins.
     std::size_t textStart_ = 0;
+    // The last search for "]": where it started and what it found. Header tags without a
+    // "]" would otherwise each search the rest of the text.
+    std::size_t closeSearchFrom_ = npos;
+    std::size_t closeFound_ = npos;
 };
 
 void Scanner::Run() {
@@ -103,8 +107,8 @@ void Scanner::Run() {
         const char first = s_[bracket + 1];
         const ByteClass cls = kClass[static_cast<unsigned char>(first)];
         if (cls == ByteClass::Digit || first == '-') {
-            tagText_.clear();
-            const std::size_t close = ScanTimeTag(bracket + 1, tagText_);
+            tag_ = TLrcTagFields();
+            const std::size_t close = ScanTimeTag(bracket + 1, tag_);
             if (close != npos)
                 Accepted(bracket, true, close);
         } else if (cls == ByteClass::Letter) {
@@ -132,12 +136,13 @@ Token Scanner::ReadToken(std::size_t pos) const {
     return {cls, pos, end};
 }
 
-// Reads the tokens of a time tag from `pos`, appending all but the closing "]" to
-// `tagText`. The shapes are N, N:N, N:N:N, N:N.N, N:N:N.N and N.N, each closed by "]".
-// Returns the position of "]", or npos when the tokens fit no shape.
-std::size_t Scanner::ScanTimeTag(std::size_t pos, std::string& tagText) const {
+// Reads the tokens of a time tag from `pos` into `fields`. The shapes are N, N:N, N:N:N,
+// N:N.N, N:N:N.N and N.N, each closed by "]"; blanks and other skipped bytes between the
+// tokens do not matter. Returns the position of "]", or npos when the tokens fit no
+// shape.
+std::size_t Scanner::ScanTimeTag(std::size_t pos, TLrcTagFields& fields) const {
     if (s_[pos] == '-') {
-        tagText += '-';
+        fields.SetNegative();
         ++pos;
     }
     int colons = 0;
@@ -146,7 +151,7 @@ std::size_t Scanner::ScanTimeTag(std::size_t pos, std::string& tagText) const {
         const Token digits = ReadToken(pos);
         if (digits.cls != ByteClass::Digit)
             return npos;
-        tagText.append(s_.substr(digits.start, digits.end - digits.start));
+        fields.AddDigits(s_.substr(digits.start, digits.end - digits.start));
         const Token sep = ReadToken(digits.end);
         if (sep.cls != ByteClass::Punct)
             return npos;
@@ -161,7 +166,7 @@ std::size_t Scanner::ScanTimeTag(std::size_t pos, std::string& tagText) const {
             dot = true;
         else
             return npos;
-        tagText += c;
+        fields.AddSeparator(c);
         pos = sep.end;
     }
 }
@@ -183,14 +188,12 @@ bool Scanner::ScanHeaderTag(std::size_t pos) {
     const Token colon = ReadToken(pos + key.size());
     if (colon.cls != ByteClass::Punct || s_[colon.start] != ':')
         return false;
-    const std::size_t close = s_.find(']', colon.end);
+    const std::size_t close = NextClose(colon.end);
     if (close == npos)
         return false;
-    std::size_t valueEnd = close;
-    const std::size_t cr = s_.find('\r', colon.end);
-    if (cr < close)
-        valueEnd = cr;
-    StoreHeader(key, TrimView(s_.substr(colon.end, valueEnd - colon.end)));
+    std::string_view value = s_.substr(colon.end, close - colon.end);
+    value = value.substr(0, value.find('\r'));
+    StoreHeader(key, TrimView(value));
     return true;
 }
 
@@ -216,18 +219,26 @@ void Scanner::StoreHeader(std::string_view key, std::string_view value) {
     }
 }
 
+// The first "]" at or after `from`, or npos.
+std::size_t Scanner::NextClose(std::size_t from) {
+    // Searches only move forward, so the last answer holds while `from` has not passed it.
+    if (closeSearchFrom_ == npos || from < closeSearchFrom_ || from > closeFound_) {
+        closeSearchFrom_ = from;
+        closeFound_ = s_.find(']', from);
+    }
+    return closeFound_;
+}
+
 // A tag was accepted at `bracket`; for a time tag `close` is its "]".
 void Scanner::Accepted(std::size_t bracket, bool isTimeTag, std::size_t close) {
-    if (pendingCount_ > 0) {
+    if (!pending_.empty()) {
         // A time tag right after the previous one's "]" shares that tag's text.
         const bool backToBack = isTimeTag && bracket == textStart_;
         if (!backToBack)
             GivePendingText(bracket);
     }
     if (isTimeTag) {
-        if (pendingCount_ == pending_.size())
-            pending_.emplace_back();
-        pending_[pendingCount_++].assign(tagText_);
+        pending_.push_back(tag_);
         textStart_ = close + 1;
     }
 }
@@ -235,19 +246,18 @@ void Scanner::Accepted(std::size_t bracket, bool isTimeTag, std::size_t close) {
 // Makes one item per pending tag with the text from textStart_ to the first CR or to
 // `limit`, whichever comes first.
 void Scanner::GivePendingText(std::size_t limit) {
-    if (pendingCount_ == 0)
+    if (pending_.empty())
         return;
-    std::size_t end = limit;
-    const std::size_t cr = s_.find('\r', textStart_);
-    if (cr < end)
-        end = cr;
-    const std::string_view text =
-        textStart_ < end ? TrimView(s_.substr(textStart_, end - textStart_)) : std::string_view();
-    for (std::size_t k = 0; k < pendingCount_; ++k) {
-        TLrcTime time = LrcTimeFromTagText(pending_[k]);
-        items_.push_back({std::string(text), std::move(time.TimeText), time.Time});
+    // Only up to `limit`: looking for a CR further on would make text with LF line ends
+    // cost the square of its length.
+    std::string_view text =
+        textStart_ < limit ? s_.substr(textStart_, limit - textStart_) : std::string_view();
+    text = TrimView(text.substr(0, text.find('\r')));
+    for (const TLrcTagFields& tag : pending_) {
+        TLrcTime time = tag.ToTime();
+        items_.emplace_back(std::string(text), std::move(time.TimeText), time.Time);
     }
-    pendingCount_ = 0;
+    pending_.clear();
 }
 
 }  // namespace

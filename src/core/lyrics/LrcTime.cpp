@@ -4,89 +4,75 @@ namespace velmo {
 
 namespace {
 
-constexpr int kMaxFields = 4;
-
 bool IsDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
-// The last two digits of a field: "123" is 23, "5" stays 5.
-std::string_view LastTwoDigits(std::string_view field) {
-    return field.size() > 2 ? field.substr(field.size() - 2) : field;
+}  // namespace
+
+std::string TLrcTagFields::Join(const char* separators, bool minus) const {
+    // At most "-", four two-digit fields and three separators.
+    char buf[1 + kMaxFields * 3];
+    int n = 0;
+    if (minus)
+        buf[n++] = '-';
+    for (int k = 0; k < count_; ++k) {
+        if (k > 0)
+            buf[n++] = separators[k - 1];
+        for (int d = 0; d < length_[k]; ++d)
+            buf[n++] = text_[k][d];
+    }
+    return std::string(buf, static_cast<std::size_t>(n));
 }
 
-std::int32_t ValueOf(std::string_view field) {
-    std::int32_t v = 0;
-    for (char c : field)
-        v = v * 10 + (c - '0');
-    return v;
+TLrcTime TLrcTagFields::ToTime() const {
+    const std::int32_t* v = value_;
+    std::int32_t time = 0;
+    const char* separators = nullptr;
+    if (lastSeparator_ == '.') {
+        if (count_ == 4) {
+            time = v[0] * 3600000 + v[1] * 60000 + v[2] * 1000 + v[3] * 10;
+            separators = "::.";
+        } else if (count_ == 3) {
+            time = v[0] * 60000 + v[1] * 1000 + v[2] * 10;
+            separators = ":.";
+        } else if (count_ == 2) {
+            time = v[0] * 1000 + v[1] * 10;
+            separators = ".";
+        }
+    } else if (count_ == 3) {
+        time = v[0] * 3600000 + v[1] * 60000 + v[2] * 1000;
+        separators = "::";
+    } else if (count_ == 2) {
+        time = v[0] * 60000 + v[1] * 1000;
+        separators = ":";
+    } else if (count_ == 1) {
+        time = v[0] * 1000;
+        separators = "";
+    }
+    if (!separators)
+        return {};  // no shape the scanner accepts
+    if (negative_)
+        time = -time;
+    return {Join(separators, negative_ && time != 0), time};
 }
 
-struct Fields {
-    std::string_view text[kMaxFields];
-    std::int32_t value[kMaxFields] = {};
-    int count = 0;
-    char lastSeparator = 0;
-};
-
-Fields SplitFields(std::string_view t) {
-    Fields f;
+TLrcTime LrcTimeFromTagText(std::string_view t) {
+    TLrcTagFields fields;
+    if (!t.empty() && t[0] == '-') {
+        fields.SetNegative();
+        t.remove_prefix(1);
+    }
     std::size_t i = 0;
-    while (i < t.size() && f.count < kMaxFields) {
+    for (int k = 0; i < t.size() && k < TLrcTagFields::kMaxFields; ++k) {
         const std::size_t start = i;
         while (i < t.size() && IsDigit(t[i]))
             ++i;
-        const std::string_view field = LastTwoDigits(t.substr(start, i - start));
-        f.text[f.count] = field;
-        f.value[f.count] = ValueOf(field);
-        ++f.count;
+        fields.AddDigits(t.substr(start, i - start));
         if (i < t.size())
-            f.lastSeparator = t[i++];
+            fields.AddSeparator(t[i++]);
     }
-    return f;
-}
-
-std::string Join(const Fields& f, std::string_view separators) {
-    std::string out;
-    for (int k = 0; k < f.count; ++k) {
-        if (k > 0)
-            out += separators[k - 1];
-        out.append(f.text[k]);
-    }
-    return out;
-}
-
-}  // namespace
-
-TLrcTime LrcTimeFromTagText(std::string_view tagText) {
-    const bool negative = !tagText.empty() && tagText[0] == '-';
-    if (negative)
-        tagText.remove_prefix(1);
-    const Fields f = SplitFields(tagText);
-    const std::int32_t* v = f.value;
-    TLrcTime r;
-    if (f.lastSeparator == '.') {
-        // The part after "." counts hundredths.
-        if (f.count == 4) {
-            r = {Join(f, "::."), v[0] * 3600000 + v[1] * 60000 + v[2] * 1000 + v[3] * 10};
-        } else if (f.count == 3) {
-            r = {Join(f, ":."), v[0] * 60000 + v[1] * 1000 + v[2] * 10};
-        } else if (f.count == 2) {
-            r = {Join(f, "."), v[0] * 1000 + v[1] * 10};
-        }
-    } else if (f.count == 3) {
-        r = {Join(f, "::"), v[0] * 3600000 + v[1] * 60000 + v[2] * 1000};
-    } else if (f.count == 2) {
-        r = {Join(f, ":"), v[0] * 60000 + v[1] * 1000};
-    } else if (f.count == 1) {
-        r = {Join(f, ""), v[0] * 1000};
-    }
-    if (negative) {
-        r.Time = -r.Time;
-        if (r.Time != 0)
-            r.TimeText.insert(0, 1, '-');
-    }
-    return r;
+    return fields.ToTime();
 }
 
 }  // namespace velmo

@@ -1,6 +1,6 @@
 #pragma once
-// Turns the text of an accepted time tag ("00:01.50", "-1:2", "01:02:03.45") into a
-// time in milliseconds and the tag text shown for it.
+// Turns an accepted time tag ("00:01.50", "-1:2", "01:02:03.45") into a time in
+// milliseconds and the tag text shown for it.
 
 #include <cstdint>
 #include <string>
@@ -13,9 +13,44 @@ struct TLrcTime {
     std::int32_t Time = 0;
 };
 
-// `tagText` is an optional "-" followed by one of the shapes N, N:N, N:N:N, N:N.N,
-// N:N:N.N and N.N (N a run of digits). Each field counts only its last two digits, and
-// the field after "." is hundredths of a second whatever its length.
+// The fields of a time tag as they are read: up to four runs of digits, each keeping
+// only its last two digits (123 counts as 23), and the separators between them.
+class TLrcTagFields {
+  public:
+    static constexpr int kMaxFields = 4;
+
+    void SetNegative() { negative_ = true; }
+    // Ignored beyond the fourth field.
+    void AddDigits(std::string_view digits) {
+        if (count_ == kMaxFields)
+            return;
+        if (digits.size() > 2)
+            digits.remove_prefix(digits.size() - 2);
+        const int k = count_++;
+        for (char d : digits) {
+            text_[k][length_[k]++] = d;
+            value_[k] = value_[k] * 10 + (d - '0');
+        }
+    }
+    void AddSeparator(char c) { lastSeparator_ = c; }
+
+    // The shapes are N:N:N.N, N:N.N, N.N (the part after "." counts hundredths), N:N:N,
+    // N:N and N; TimeText is rebuilt from the kept digits, with "-" for a negative time
+    // that is not 0.
+    TLrcTime ToTime() const;
+
+  private:
+    std::string Join(const char* separators, bool minus) const;
+
+    char text_[kMaxFields][2] = {};
+    int length_[kMaxFields] = {};
+    std::int32_t value_[kMaxFields] = {};
+    int count_ = 0;
+    char lastSeparator_ = 0;
+    bool negative_ = false;
+};
+
+// `tagText` is an optional "-" followed by one of the shapes above.
 TLrcTime LrcTimeFromTagText(std::string_view tagText);
 
 }  // namespace velmo

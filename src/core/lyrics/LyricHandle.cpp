@@ -1,6 +1,7 @@
 #include "core/lyrics/LyricHandle.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "core/lyrics/LrcScanner.h"
 
@@ -36,8 +37,19 @@ std::optional<TLyricItem> TLyricHandle::GetItem(int index) const {
 }
 
 void TLyricHandle::Sort() {
-    std::stable_sort(items_.begin(), items_.end(),
-                     [](const TLyricItem& a, const TLyricItem& b) { return a.Time < b.Time; });
+    if (items_.size() < 2)
+        return;
+    // Order (time, position) pairs and move each line once, rather than moving whole
+    // lines around while sorting. The position breaks ties, which keeps the sort stable.
+    std::vector<std::pair<std::int32_t, std::size_t>> order(items_.size());
+    for (std::size_t i = 0; i < items_.size(); ++i)
+        order[i] = {items_[i].Time, i};
+    std::sort(order.begin(), order.end());
+    std::vector<TLyricItem> sorted;
+    sorted.reserve(items_.size());
+    for (const auto& entry : order)
+        sorted.push_back(std::move(items_[entry.second]));
+    items_ = std::move(sorted);
 }
 
 void TLyricHandle::Parse(std::string_view text) {

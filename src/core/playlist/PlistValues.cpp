@@ -91,6 +91,19 @@ std::optional<bool> ParseUrlFlag(std::string_view text) {
     return std::nullopt;
 }
 
+bool IsXmlSafe(std::string_view text) {
+    if (IsPlainAscii(text))
+        return true;
+    for (std::size_t i = 0; i < text.size();) {
+        std::uint32_t cp = 0;
+        const std::size_t len = DecodeUtf8(text, i, cp);
+        if (len == 0 || !IsXmlChar(cp))
+            return false;
+        i += len;
+    }
+    return true;
+}
+
 std::string XmlSafeText(std::string_view text) {
     if (IsPlainAscii(text))
         return std::string(text);

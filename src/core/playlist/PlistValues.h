@@ -23,5 +23,7 @@ std::optional<bool> ParseUrlFlag(std::string_view text);
 // than tab, line feed and carriage return, U+FFFE, U+FFFF) replaced by U+FFFD. Written
 // raw, such bytes would end the file early or make it unreadable.
 std::string XmlSafeText(std::string_view text);
+// True when XmlSafeText would return `text` unchanged.
+bool IsXmlSafe(std::string_view text);
 
 }  // namespace velmo

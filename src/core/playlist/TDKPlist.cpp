@@ -1,12 +1,17 @@
 #include "core/playlist/TDKPlist.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <optional>
 
 #include "core/base/Files.h"
-#include "core/base/Text.h"
 #include "core/config/XmlDocument.h"
 #include "core/playlist/PlistValues.h"
+#include "core/playlist/PlistXml.h"
 
 namespace velmo {
 
@@ -14,25 +19,86 @@ namespace {
 
 constexpr const char* kDeclaredEncoding = "GB2312";
 
-// One entry element as a record, or nullopt when the next load would have to drop it.
-// Missing Path, Title or Artist read as empty; a missing Url as "0" (a local file).
+std::string AttributeOrEmpty(xmlNodePtr node, const char* name) {
+    std::string scratch;
+    return std::string(AttributeText(node, name, scratch).value_or(std::string_view()));
+}
+
+// The length and flag of an entry element, or false when the next load would have to
+// drop the element: Ltime not a number, or Url not a flag. A missing Url reads as "0" (a
+// local file).
+bool ReadLengthAndFlag(xmlNodePtr node, double& ltime, std::string& url) {
+    std::string scratch;
+    std::optional<double> length =
+        ParseLtime(AttributeText(node, "Ltime", scratch).value_or(std::string_view()));
+    if (!length)
+        return false;
+    const std::string_view flag = AttributeText(node, "Url", scratch).value_or("0");
+    if (!ParseUrlFlag(flag))
+        return false;
+    ltime = *length;
+    url = flag;
+    return true;
+}
+
 std::optional<TPList> ReadRecord(xmlNodePtr node) {
-    std::optional<double> ltime = ParseLtime(Attribute(node, "Ltime").value_or(""));
-    if (!ltime)
-        return std::nullopt;
     TPList record;
-    record.Url = Attribute(node, "Url").value_or("0");
-    if (!ParseUrlFlag(record.Url))
+    if (!ReadLengthAndFlag(node, record.Ltime, record.Url))
         return std::nullopt;
-    record.Title = Attribute(node, "Title").value_or("");
-    record.Artist = Attribute(node, "Artist").value_or("");
-    record.Path = Attribute(node, "Path").value_or("");
-    record.Ltime = *ltime;
+    record.Title = AttributeOrEmpty(node, "Title");
+    record.Artist = AttributeOrEmpty(node, "Artist");
+    record.Path = AttributeOrEmpty(node, "Path");
     return record;
+}
+
+bool IsReadable(xmlNodePtr node) {
+    double ltime = 0;
+    std::string url;
+    return ReadLengthAndFlag(node, ltime, url);
+}
+
+// `text` itself when XML can hold it, else a cleaned copy kept in `store`.
+std::string_view XmlSafeView(std::string_view text, std::string& store) {
+    if (IsXmlSafe(text))
+        return text;
+    store = XmlSafeText(text);
+    return store;
 }
 
 bool IsElement(xmlNodePtr node) {
     return node->type == XML_ELEMENT_NODE;
+}
+
+// The whole file in one read (a playlist of ten thousand entries is over a megabyte).
+std::optional<std::string> ReadWholeFile(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return std::nullopt;
+    std::string bytes;
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && st.st_size > 0)
+        bytes.reserve(static_cast<std::size_t>(st.st_size));
+    char buf[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            ::close(fd);
+            return std::nullopt;
+        }
+        if (n == 0)
+            break;
+        bytes.append(buf, static_cast<std::size_t>(n));
+    }
+    ::close(fd);
+    return bytes;
+}
+
+// "A/B/LIST" is fine; an empty step ("", "A//B", "A/") is not.
+bool HasEmptyStep(std::string_view path) {
+    return path.empty() || path.front() == '/' || path.back() == '/' ||
+           path.find("//") != std::string_view::npos;
 }
 
 }  // namespace
@@ -40,7 +106,8 @@ bool IsElement(xmlNodePtr node) {
 TDKPlist::TDKPlist(std::string fileName, std::string_view rootName)
     : fileName_(std::move(fileName)) {
     if (FileExists(fileName_)) {
-        doc_.reset(ParseXmlFile(fileName_));
+        if (std::optional<std::string> bytes = ReadWholeFile(fileName_))
+            doc_.reset(ParseXmlMemory(*bytes));
         if (!doc_ || !xmlDocGetRootElement(doc_.get())) {
             doc_.reset();
             loadFailed_ = true;
@@ -85,40 +152,65 @@ bool TDKPlist::LoadList(std::string_view listName) {
 void TDKPlist::ClearList(std::string_view listName) {
     if (xmlNodePtr list = ListElement(listName)) {
         while (xmlNodePtr child = list->children) {
+            xmlUnlinkNode(child);
+            NodePtr node(child);
+            if (!IsElement(child))
+                continue;
             // An entry the loader could not read is still the user's: the save over it
             // keeps the old file aside.
-            if (IsElement(child) && !ReadRecord(child))
+            if (!IsReadable(child))
                 damaged_ = true;
-            xmlUnlinkNode(child);
-            xmlFreeNode(child);
+            // The entries written next take over these elements.
+            spare_.push_back(std::move(node));
         }
     }
     modified_ = true;
 }
 
+xmlNodePtr TDKPlist::TakeSpareElement(const std::string& name) {
+    while (nextSpare_ < spare_.size()) {
+        NodePtr& spare = spare_[nextSpare_++];
+        if (PrepareForReuse(spare.get(), name.c_str()))
+            return spare.release();
+        spare.reset();
+    }
+    return nullptr;
+}
+
 bool TDKPlist::AddEntry(std::string_view elementPath, std::string_view title, double ltime,
                         std::string_view fileName, std::string_view urlText,
                         std::string_view artist) {
-    const std::vector<std::string> steps = Split(elementPath, '/');
-    for (const std::string& step : steps) {
-        if (step.empty())
-            return false;
-    }
+    if (HasEmptyStep(elementPath))
+        return false;
     xmlNodePtr node = xmlDocGetRootElement(doc_.get());
-    for (std::size_t i = 0; i + 1 < steps.size(); ++i) {
-        xmlNodePtr child = FirstChildElement(node, steps[i]);
+    std::string step;
+    for (;;) {
+        const std::size_t slash = elementPath.find('/');
+        step.assign(elementPath.substr(0, slash));
+        if (slash == std::string_view::npos)
+            break;
+        xmlNodePtr child = FirstChildElement(node, step);
         if (!child)
-            child = xmlNewChild(node, nullptr, BAD_CAST steps[i].c_str(), nullptr);
+            child = xmlNewChild(node, nullptr, BAD_CAST step.c_str(), nullptr);
         node = child;
+        elementPath.remove_prefix(slash + 1);
     }
-    xmlNodePtr entry = xmlNewChild(node, nullptr, BAD_CAST steps.back().c_str(), nullptr);
+    xmlNodePtr entry = TakeSpareElement(step);
+    if (!entry)
+        entry = xmlNewDocNode(doc_.get(), nullptr, BAD_CAST step.c_str(), nullptr);
     if (!entry)
         return false;
-    SetAttribute(entry, "Path", XmlSafeText(fileName));
-    SetAttribute(entry, "Title", XmlSafeText(title));
-    SetAttribute(entry, "Artist", XmlSafeText(artist));
-    SetAttribute(entry, "Url", XmlSafeText(urlText));
-    SetAttribute(entry, "Ltime", FormatLtime(ltime));
+    xmlAddChild(node, entry);
+    const std::string ltimeText = FormatLtime(ltime);
+    std::string safe[4];
+    const TEntryAttribute attributes[] = {
+        {"Path", XmlSafeView(fileName, safe[0])},
+        {"Title", XmlSafeView(title, safe[1])},
+        {"Artist", XmlSafeView(artist, safe[2])},
+        {"Url", XmlSafeView(urlText, safe[3])},
+        {"Ltime", ltimeText},
+    };
+    SetEntryAttributes(entry, attributes, std::size(attributes));
     modified_ = true;
     return true;
 }

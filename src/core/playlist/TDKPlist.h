@@ -75,12 +75,21 @@ class TDKPlist {
     struct DocFree {
         void operator()(xmlDocPtr d) const { xmlFreeDoc(d); }
     };
+    struct NodeFree {
+        void operator()(xmlNodePtr n) const { xmlFreeNode(n); }
+    };
+    using NodePtr = std::unique_ptr<xmlNode, NodeFree>;
     void NewDocument(std::string_view rootName);
     xmlNodePtr ListElement(std::string_view listName) const;
     bool KeepDamagedFileAside();
+    xmlNodePtr TakeSpareElement(const std::string& name);
 
     std::string fileName_;
     std::unique_ptr<xmlDoc, DocFree> doc_;
+    // Entry elements taken out by ClearList, reused in order by AddEntry. Declared after
+    // doc_ so that they are freed first: their names live in the document's dictionary.
+    std::vector<NodePtr> spare_;
+    std::size_t nextSpare_ = 0;
     std::vector<TPList> records_;
     bool modified_ = false;
     bool loadFailed_ = false;
