@@ -1,0 +1,24 @@
+#pragma once
+// Reads a file's title, artist, album and length for the playlist: the length from our
+// decoder (a file the decoder cannot open counts as no track at all), the texts from the
+// tags with TagLib, legacy 8-bit fields decoded as DecodeLegacyTagText says. Safe to call
+// from many worker threads at once.
+
+#include <string>
+
+#include "core/base/Tags.h"
+
+namespace velmo {
+
+class AudioLayer;
+
+class AudioTagReader final : public TagReader {
+  public:
+    explicit AudioTagReader(AudioLayer& layer);
+    TTags ReadTags(const std::string& fileName) override;
+
+  private:
+    AudioLayer& layer_;
+};
+
+}  // namespace velmo

@@ -1,0 +1,96 @@
+#include "core/audio/Equalizer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#if defined(__SSE__)
+#include <xmmintrin.h>
+#endif
+
+namespace velmo {
+
+namespace {
+
+// Denormal numbers in a decaying filter history slow the processor down a hundredfold;
+// flushing them to zero is inaudible.
+class FlushDenormals {
+  public:
+#if defined(__SSE__)
+    FlushDenormals() : saved_(_mm_getcsr()) {
+        _mm_setcsr(saved_ | 0x8040);
+    }
+    ~FlushDenormals() {
+        _mm_setcsr(saved_);
+    }
+
+  private:
+    unsigned saved_;
+#endif
+};
+
+}  // namespace
+
+Equalizer::Equalizer(int sampleRate) : rate_(sampleRate) {}
+
+int Equalizer::addBand() {
+    bands_.push_back({});
+    return static_cast<int>(bands_.size() - 1);
+}
+
+void Equalizer::setBand(int index, const EqualizerBand& wanted) {
+    Band& b = bands_[static_cast<std::size_t>(index)];
+    EqualizerBand p = wanted;
+    p.gainDb = std::clamp(p.gainDb, -kMaxGainDb, kMaxGainDb);
+    p.bandwidthSemitones = std::clamp(p.bandwidthSemitones, kMinBandwidth, kMaxBandwidth);
+    p.centreHz = std::clamp(p.centreHz, 20.0f, 0.45f * static_cast<float>(rate_));
+    b.params = p;
+    b.active = p.gainDb != 0;
+    if (!b.active) {
+        b.z1 = b.z2 = Pair{0, 0};
+        return;
+    }
+    // Peaking filter with the bandwidth in octaves between the -3 dB points of the
+    // boost, the usual digital form of an analogue parametric band.
+    const double a = std::pow(10.0, p.gainDb / 40.0);
+    const double w0 = 2 * std::numbers::pi * p.centreHz / rate_;
+    const double octaves = p.bandwidthSemitones / 12.0;
+    const double alpha =
+        std::sin(w0) * std::sinh(std::numbers::ln2 / 2 * octaves * w0 / std::sin(w0));
+    const double a0 = 1 + alpha / a;
+    b.b0 = (1 + alpha * a) / a0;
+    b.b1 = -2 * std::cos(w0) / a0;
+    b.b2 = (1 - alpha * a) / a0;
+    b.a1 = b.b1;
+    b.a2 = (1 - alpha / a) / a0;
+}
+
+void Equalizer::process(float* samples, std::size_t frames) {
+    Band* active[64];
+    std::size_t count = 0;
+    for (Band& b : bands_)
+        if (b.active && count < std::size(active))
+            active[count++] = &b;
+    if (count == 0)
+        return;
+    FlushDenormals flush;
+    for (std::size_t i = 0; i < frames; ++i) {
+        Pair x = {samples[2 * i], samples[2 * i + 1]};
+        for (std::size_t k = 0; k < count; ++k) {
+            Band& b = *active[k];
+            const Pair y = b.b0 * x + b.z1;
+            b.z1 = b.b1 * x - b.a1 * y + b.z2;
+            b.z2 = b.b2 * x - b.a2 * y;
+            x = y;
+        }
+        samples[2 * i] = static_cast<float>(x[0]);
+        samples[2 * i + 1] = static_cast<float>(x[1]);
+    }
+}
+
+void Equalizer::reset() {
+    for (Band& b : bands_)
+        b.z1 = b.z2 = Pair{0, 0};
+}
+
+}  // namespace velmo

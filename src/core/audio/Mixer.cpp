@@ -1,0 +1,108 @@
+#include "core/audio/Mixer.h"
+
+#include <algorithm>
+
+namespace velmo {
+
+Mixer::Mixer(std::unique_ptr<OutputDevice> device, OutputFormat format)
+    : device_(std::move(device)),
+      format_(format),
+      mix_(static_cast<std::size_t>(kBlockFrames * format.channels)),
+      part_(static_cast<std::size_t>(kBlockFrames * format.channels)) {
+    snapshot_.reserve(16);
+    thread_ = std::jthread([this](std::stop_token stop) { run(stop); });
+}
+
+Mixer::~Mixer() {
+    thread_.request_stop();
+    device_->interrupt();
+    {
+        std::lock_guard lock(mutex_);
+        wake_.notify_all();
+    }
+    thread_.join();
+}
+
+void Mixer::add(std::shared_ptr<LayerStream> stream) {
+    std::lock_guard lock(mutex_);
+    if (std::find(streams_.begin(), streams_.end(), stream) == streams_.end())
+        streams_.push_back(std::move(stream));
+}
+
+void Mixer::remove(const LayerStream* stream) {
+    std::lock_guard lock(mutex_);
+    std::erase_if(streams_, [&](const auto& s) { return s.get() == stream; });
+}
+
+void Mixer::wake() {
+    std::lock_guard lock(mutex_);
+    // Marked busy before the thread wakes, so that settled() cannot see a stale idle.
+    if (outputRunning_ && anyPlayingLocked())
+        activity_ = Activity::Running;
+    wake_.notify_all();
+}
+
+void Mixer::setOutputRunning(bool running) {
+    {
+        std::lock_guard lock(mutex_);
+        outputRunning_ = running;
+    }
+    wake();
+}
+
+bool Mixer::outputRunning() const {
+    std::lock_guard lock(mutex_);
+    return outputRunning_;
+}
+
+bool Mixer::settled() const {
+    const Activity a = activity_;
+    return a == Activity::Idle || (a == Activity::Writing && device_->writerWaiting());
+}
+
+bool Mixer::anyPlayingLocked() const {
+    return std::any_of(streams_.begin(), streams_.end(),
+                       [](const auto& s) { return s->run() == LayerStream::Run::Playing; });
+}
+
+void Mixer::run(std::stop_token stop) {
+    while (!stop.stop_requested()) {
+        {
+            std::unique_lock lock(mutex_);
+            if (!(outputRunning_ && anyPlayingLocked())) {
+                activity_ = Activity::Idle;
+                wake_.wait(lock, stop, [&] { return outputRunning_ && anyPlayingLocked(); });
+                if (stop.stop_requested())
+                    break;
+            }
+            activity_ = Activity::Running;
+            snapshot_.assign(streams_.begin(), streams_.end());
+        }
+        mixBlock(device_->writtenFrames());
+        activity_ = Activity::Writing;
+        const bool written = device_->write(mix_.data(), kBlockFrames);
+        activity_ = Activity::Running;
+        if (!written)
+            break;
+        const std::int64_t played = device_->playedFrames();
+        for (const auto& stream : snapshot_)
+            if (stream->reachedEnd(played))
+                stream->runEndCallbacks();
+        snapshot_.clear();
+    }
+    activity_ = Activity::Idle;
+}
+
+void Mixer::mixBlock(std::int64_t deviceFrame) {
+    std::fill(mix_.begin(), mix_.end(), 0.0f);
+    for (const auto& stream : snapshot_) {
+        const std::int64_t n = stream->render(part_.data(), kBlockFrames, deviceFrame);
+        for (std::int64_t i = 0; i < n * format_.channels; ++i)
+            mix_[static_cast<std::size_t>(i)] += part_[static_cast<std::size_t>(i)];
+    }
+    // A boosted equalizer can go past full scale; the device would wrap or clip anyway.
+    for (float& v : mix_)
+        v = std::clamp(v, -1.0f, 1.0f);
+}
+
+}  // namespace velmo

@@ -1,0 +1,33 @@
+#include "core/audio/OutputChoice.h"
+
+#include <cstdlib>
+#include <string>
+
+#include "core/audio/NullOutput.h"
+#include "core/audio/PulseOutput.h"
+#include "core/base/Trace.h"
+
+namespace velmo {
+
+OutputChoice ChooseOutput(const OutputFormat& format) {
+    const char* env = std::getenv("VELMO_AUDIO");
+    const std::string wanted = env ? env : "";
+    OutputChoice choice;
+    if (wanted == "null") {
+        choice.device = std::make_unique<NullOutput>(format, std::make_shared<SteadyAudioClock>());
+        return choice;
+    }
+    std::string error;
+    choice.device = PulseOutput::connect(format, error);
+    if (choice.device || wanted == "pulse") {
+        if (!choice.device)
+            Trace("audio", "no sound server: " + error);
+        return choice;
+    }
+    Trace("audio", "no sound server, playing on the null device: " + error);
+    choice.device = std::make_unique<NullOutput>(format, std::make_shared<SteadyAudioClock>());
+    choice.notice = kNoSoundServerNotice;
+    return choice;
+}
+
+}  // namespace velmo

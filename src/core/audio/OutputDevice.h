@@ -1,0 +1,46 @@
+#pragma once
+// Where the mixed sound goes: a sound server, or a null device that only keeps time.
+// The layer's mixer thread is the only writer; the position queries of other threads
+// ask playedFrames(), so the position shown is what the listener has heard.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace velmo {
+
+// The format of everything the mixer writes: interleaved 32-bit float frames.
+struct OutputFormat {
+    int rate = 44100;
+    int channels = 2;
+};
+
+class OutputDevice {
+  public:
+    virtual ~OutputDevice() = default;
+    // Queues `frames` frames; blocks until they all fit (the device plays in real time,
+    // so this paces the mixer). Returns false once interrupt() was called or the device
+    // failed.
+    virtual bool write(const float* samples, std::int64_t frames) = 0;
+    // Frames written so far whose sound has reached the listener. Any thread.
+    virtual std::int64_t playedFrames() const = 0;
+    // Frames written so far. Any thread.
+    virtual std::int64_t writtenFrames() const = 0;
+    // Makes a blocked write() return false, for shutting the mixer down. Any thread.
+    virtual void interrupt() = 0;
+    // True while the writer waits for the device to consume (used by tests to know the
+    // mixer has done all it can for now).
+    virtual bool writerWaiting() const { return false; }
+    virtual const char* name() const = 0;
+};
+
+// What the layer uses when it opens its output. `notice` receives a sentence for the
+// user when the device is not the one they would expect (the status text shows it).
+struct OutputChoice {
+    std::unique_ptr<OutputDevice> device;
+    std::string notice;
+};
+using OutputFactory = std::function<OutputChoice(const OutputFormat&)>;
+
+}  // namespace velmo

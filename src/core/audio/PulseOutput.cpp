@@ -1,0 +1,106 @@
+#include "core/audio/PulseOutput.h"
+
+#include <pulse/error.h>
+#include <pulse/simple.h>
+
+#include <algorithm>
+#include <chrono>
+
+namespace velmo {
+
+namespace {
+
+constexpr int kTargetLatencyMs = 100;
+constexpr int kRequestMs = 20;
+constexpr std::int64_t kWriteChunkFrames = 512;
+
+std::int64_t steadyMicros() {
+    using namespace std::chrono;
+    return duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+std::uint32_t bytesFor(const OutputFormat& f, int ms) {
+    return static_cast<std::uint32_t>(f.rate * ms / 1000 * f.channels * sizeof(float));
+}
+
+}  // namespace
+
+std::unique_ptr<PulseOutput> PulseOutput::connect(const OutputFormat& format, std::string& error) {
+    pa_sample_spec spec{};
+    spec.format = PA_SAMPLE_FLOAT32LE;
+    spec.rate = static_cast<std::uint32_t>(format.rate);
+    spec.channels = static_cast<std::uint8_t>(format.channels);
+    pa_buffer_attr attr{};
+    attr.maxlength = static_cast<std::uint32_t>(-1);
+    attr.tlength = bytesFor(format, kTargetLatencyMs);
+    attr.prebuf = static_cast<std::uint32_t>(-1);
+    attr.minreq = bytesFor(format, kRequestMs);
+    attr.fragsize = static_cast<std::uint32_t>(-1);
+    int code = 0;
+    pa_simple* connection = pa_simple_new(nullptr, "Velmo", PA_STREAM_PLAYBACK, nullptr, "Music",
+                                          &spec, nullptr, &attr, &code);
+    if (!connection) {
+        error = pa_strerror(code);
+        return nullptr;
+    }
+    return std::unique_ptr<PulseOutput>(new PulseOutput(connection, format));
+}
+
+PulseOutput::PulseOutput(pa_simple* connection, const OutputFormat& format)
+    : connection_(connection), format_(format), noteMicros_(steadyMicros()) {}
+
+PulseOutput::~PulseOutput() {
+    pa_simple_free(connection_);
+}
+
+bool PulseOutput::write(const float* samples, std::int64_t frames) {
+    // Small pieces, so that the heard position is re-read often and an interrupt is
+    // noticed within a few milliseconds.
+    while (frames > 0) {
+        if (interrupted_)
+            return false;
+        const std::int64_t n = std::min(frames, kWriteChunkFrames);
+        int code = 0;
+        const std::size_t bytes = static_cast<std::size_t>(n * format_.channels) * sizeof(float);
+        if (pa_simple_write(connection_, samples, bytes, &code) < 0)
+            return false;
+        {
+            std::lock_guard lock(mutex_);
+            written_ += n;
+        }
+        notePlayed();
+        samples += n * format_.channels;
+        frames -= n;
+    }
+    return !interrupted_;
+}
+
+void PulseOutput::notePlayed() {
+    int code = 0;
+    const pa_usec_t latency = pa_simple_get_latency(connection_, &code);
+    if (latency == static_cast<pa_usec_t>(-1))
+        return;
+    std::lock_guard lock(mutex_);
+    const auto latencyFrames = static_cast<std::int64_t>(latency * format_.rate / 1'000'000);
+    playedAtNote_ = std::max<std::int64_t>(playedAtNote_, written_ - latencyFrames);
+    noteMicros_ = steadyMicros();
+}
+
+std::int64_t PulseOutput::playedFrames() const {
+    // Between writes the server keeps playing: move on with the clock, never past what
+    // was written.
+    std::lock_guard lock(mutex_);
+    const std::int64_t since = steadyMicros() - noteMicros_;
+    return std::min(written_, playedAtNote_ + since * format_.rate / 1'000'000);
+}
+
+std::int64_t PulseOutput::writtenFrames() const {
+    std::lock_guard lock(mutex_);
+    return written_;
+}
+
+void PulseOutput::interrupt() {
+    interrupted_ = true;
+}
+
+}  // namespace velmo

@@ -1,0 +1,42 @@
+#pragma once
+// Output to the desktop's sound server over the PulseAudio protocol (PipeWire desktops
+// serve it too). The buffer is kept short so that pausing and seeking are heard soon.
+
+#include <atomic>
+#include <memory>
+#include <mutex>
+#include <string>
+
+#include "core/audio/OutputDevice.h"
+
+struct pa_simple;
+
+namespace velmo {
+
+class PulseOutput final : public OutputDevice {
+  public:
+    // Null when no server answers; `error` then says why.
+    static std::unique_ptr<PulseOutput> connect(const OutputFormat& format, std::string& error);
+    ~PulseOutput() override;
+
+    bool write(const float* samples, std::int64_t frames) override;
+    std::int64_t playedFrames() const override;
+    std::int64_t writtenFrames() const override;
+    void interrupt() override;
+    const char* name() const override { return "pulse"; }
+
+  private:
+    PulseOutput(pa_simple* connection, const OutputFormat& format);
+    void notePlayed();
+
+    pa_simple* connection_;
+    const OutputFormat format_;
+    std::atomic<bool> interrupted_{false};
+    mutable std::mutex mutex_;
+    std::int64_t written_ = 0;
+    // What the server said was heard after the last write, and when (steady micros).
+    std::int64_t playedAtNote_ = 0;
+    std::int64_t noteMicros_ = 0;
+};
+
+}  // namespace velmo

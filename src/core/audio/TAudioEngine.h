@@ -1,0 +1,150 @@
+#pragma once
+// The player's one playback object. It opens a file or a network stream on a worker,
+// plays it through the audio layer with a ten-band equalizer and the user's volume, and
+// reports to its owner through five callbacks: state changes, the end of a track, a
+// 50 ms tick with position, length and spectrum, the blocks of a network download, and
+// errors as (code, detail) pairs. It also reads tags for the playlist.
+//
+// Every operation and every callback but OnDownload belongs to the main thread.
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <latch>
+#include <memory>
+#include <span>
+#include <string>
+
+#include "core/audio/AudioLayer.h"
+#include "core/audio/AudioTagReader.h"
+#include "core/base/MainThread.h"
+#include "core/base/Tags.h"
+#include "core/base/Timer.h"
+#include "core/base/Workers.h"
+
+namespace velmo {
+
+class TAudioEngine final : public TagReader {
+  public:
+    // Engine states; the player controller compares these numbers.
+    static constexpr int kStopped = 1001;
+    static constexpr int kPlaying = 1002;
+    static constexpr int kPaused = 1003;
+    static constexpr int kEnded = 1004;
+    static constexpr int kConnecting = 1005;
+    static constexpr int kOpenFailed = 1006;
+
+    // Error details of OnError besides the layer's codes.
+    static constexpr int kWrongLayerVersion = -1;  // with code kEnded
+    static constexpr int kOutputFailed = -2;       // with the state as code
+    static constexpr int kOpenPending = -3;        // with code kEnded
+
+    static constexpr int kTickMs = 50;
+    static constexpr int kBands = 10;
+    static constexpr std::size_t kSpectrumBlock = 522;
+    static constexpr std::size_t kSampleBlock = 2049;
+    static constexpr std::array<int, kBands> kCentres = {80,   170,  310,   600,   1000,
+                                                         3000, 6000, 10000, 12000, 14000};
+    static constexpr float kBandwidthSemitones = 5.0f;
+    // The open-file dialog's filter before the decoder's extra formats.
+    static constexpr const char* kFilterBase =
+        "所有音乐|*.mp1;*.mp2;*.mp3;*.wav;*.ogg;*.mod;*.s3m;*.it;*.umx;*.mo3;*.mtm;*.xm;*.aif";
+
+    using Gains = std::array<int, kBands>;
+    using StateHandler = std::function<void(int state)>;
+    using EndHandler = std::function<void(int code)>;
+    using TickHandler = std::function<void(int state, int lengthMs, int positionMs,
+                                           std::span<const float, kSpectrumBlock> spectrum,
+                                           std::span<const std::int32_t, kSampleBlock> samples)>;
+    // (buffer, length, user): buffer is null once at the end of a download that
+    // delivered anything; user is always null. Runs on the download thread and must not
+    // wait for the main thread (post to it instead): freeing a stream waits for its
+    // download thread.
+    using DownloadHandler =
+        std::function<void(const void* buffer, std::uint32_t length, void* user)>;
+    using ErrorHandler = std::function<void(int code, int detail)>;
+
+    TAudioEngine(AudioLayer& layer, MainThread& main, WorkerRegistry& workers,
+                 TimerFactory& timers);
+    ~TAudioEngine() override;
+    TAudioEngine(const TAudioEngine&) = delete;
+    TAudioEngine& operator=(const TAudioEngine&) = delete;
+
+    void Play(const std::string& name);
+    void Stop();
+    void Pause();
+    void Resume();
+    void SetPosition(int milliseconds);
+    int GetPosition();
+    int GetLength();
+    void SetVolume(int volume);
+    void SetEqualizer(const Gains& gains);
+    void ApplyEqualizer();
+    // Any thread.
+    TTags ReadTags(const std::string& fileName) override;
+
+    int State() const { return state_; }
+    int Bitrate() const { return bitrate_; }
+    const std::string& Filter() const { return filter_; }
+    const std::string& Url() const { return url_; }
+    // A sentence for the status line when playback has no sound (no sound server), else "".
+    const std::string& OutputNotice() const { return outputNotice_; }
+
+    StateHandler OnStateChange;
+    EndHandler OnEnd;
+    TickHandler OnTick;
+    DownloadHandler OnDownload;
+    ErrorHandler OnError;
+
+    // Shared with the download handler that caches network songs (it runs on the
+    // download thread): the size the server announced for the stream being opened (0
+    // when none), the bytes the handler has cached, and, at the final null block,
+    // whether the whole download arrived (false when it failed or was abandoned).
+    std::atomic<std::uint64_t> NetFileSize{0};
+    std::atomic<std::uint64_t> NetBytesReceived{0};
+    std::atomic<bool> NetDownloadComplete{false};
+
+  private:
+    void initialise();
+    void startOpening(const std::string& name);
+    AudioHandle openInWorker(const std::string& name, std::stop_token stop);
+    void completeOpening(AudioHandle stream);
+    void startStream();
+    void onStreamEnd(std::uint64_t serial);
+    void onDownloadBlock(const std::uint8_t* block, std::size_t length, bool complete);
+    void tick();
+    void changeState(int state);
+    void report(int code, int detail);
+    int millisecondsOf(std::int64_t bytes);
+
+    AudioLayer& layer_;
+    MainThread& main_;
+    WorkerRegistry& workers_;
+    AudioTagReader tagReader_;
+    // Lets completions and posted end reports notice that the engine is gone.
+    const std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+
+    AudioHandle stream_ = 0;
+    std::int64_t lengthBytes_ = 0;
+    std::unique_ptr<Timer> timer_;
+    std::array<AudioHandle, kBands> fxHandles_{};
+    std::array<std::int32_t, kSampleBlock> silentWave_{};
+    std::array<float, kSpectrumBlock> silentSpectrum_{};
+    Gains gains_{};
+    std::atomic<int> state_{kStopped};
+    std::string url_;
+    int bitrate_ = 0;
+    int volume_ = 0;
+    std::string filter_;
+    WorkerRegistry::Id openThread_ = 0;
+    std::shared_ptr<std::latch> openerDone_;
+    // Counts Play requests, so that an end report of an earlier stream is dropped.
+    std::atomic<std::uint64_t> playSerial_{0};
+    std::string outputNotice_;
+
+    std::array<float, kSpectrumBlock> spectrum_{};
+    std::array<std::int32_t, kSampleBlock> samples_{};
+};
+
+}  // namespace velmo
