@@ -162,6 +162,44 @@ TEST_F(PlaylistFile, AFileWithoutAListGetsOneAppendedToItsRoot) {
                   "  </PlayerList>\n</DefaultList>\n");
 }
 
+TEST_F(PlaylistFile, SavingOverOddEntryElementsWritesCleanEntries) {
+    // The elements of the old list are reused for the new entries whatever they held.
+    dir.write("Default.pls",
+              "<?xml version=\"1.0\"?><DefaultList><PlayerList>"
+              "<LIST Path=\"/x\" Extra=\"1\" Title=\"t\" Artist=\"\" Url=\"0\" "
+              "Ltime=\"0\"><child/>text</LIST>"
+              "<!-- a note --><Other Ltime=\"0\"/>"
+              "<ns:LIST xmlns:ns=\"urn:x\" Ltime=\"0\"/>"
+              "<LIST Title=\"a &amp; b\" Path=\"/p\" Artist=\"\" Url=\"0\" Ltime=\"1\"/>"
+              "</PlayerList></DefaultList>");
+    Fill({{"/1", "one", "A", false, 0.5},
+          {"/2", "two", "", true, 0},
+          {"/3", "three", "", false, 0},
+          {"/4", "four", "", false, 0},
+          {"/5", "five", "", false, 0}});
+    ASSERT_TRUE(WritePlaylist(path, items));
+    const std::string five = dir.read("Default.pls");
+    EXPECT_EQ(five,
+              std::string(kHeader) +
+                  "<DefaultList>\n  <PlayerList>\n"
+                  "    <LIST Path=\"/1\" Title=\"one\" Artist=\"A\" Url=\"0\" Ltime=\"0.5\"/>\n"
+                  "    <LIST Path=\"/2\" Title=\"two\" Artist=\"\" Url=\"1\" Ltime=\"0\"/>\n"
+                  "    <LIST Path=\"/3\" Title=\"three\" Artist=\"\" Url=\"0\" Ltime=\"0\"/>\n"
+                  "    <LIST Path=\"/4\" Title=\"four\" Artist=\"\" Url=\"0\" Ltime=\"0\"/>\n"
+                  "    <LIST Path=\"/5\" Title=\"five\" Artist=\"\" Url=\"0\" Ltime=\"0\"/>\n"
+                  "  </PlayerList>\n</DefaultList>\n");
+    items.Delete(0);
+    items.Delete(0);
+    items.Delete(0);
+    ASSERT_TRUE(WritePlaylist(path, items));
+    EXPECT_EQ(dir.read("Default.pls"),
+              std::string(kHeader) +
+                  "<DefaultList>\n  <PlayerList>\n"
+                  "    <LIST Path=\"/4\" Title=\"four\" Artist=\"\" Url=\"0\" Ltime=\"0\"/>\n"
+                  "    <LIST Path=\"/5\" Title=\"five\" Artist=\"\" Url=\"0\" Ltime=\"0\"/>\n"
+                  "  </PlayerList>\n</DefaultList>\n");
+}
+
 TEST_F(PlaylistFile, MalformedFileIsKeptAsideAndNotDestroyed) {
     const std::string broken =
         "<?xml version=\"1.0\"?><DefaultList><PlayerList><LIST Path=\"/a\" Ltime=\"0\"/>";
