@@ -23,7 +23,7 @@ struct SongLink {
     std::string artist;
     // The song's id on the server, blanks trimmed.
     std::string id;
-    // The last two characters of the part after the first "|", upper-cased.
+    // The last two characters of the text after the first "|", upper-cased.
     std::string typeLetters;
     SongLinkType type = SongLinkType::Other;
 };
