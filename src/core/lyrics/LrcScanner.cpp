@@ -255,7 +255,7 @@ void Scanner::GivePendingText(std::size_t limit) {
     text = TrimView(text.substr(0, text.find('\r')));
     for (const TLrcTagFields& tag : pending_) {
         TLrcTime time = tag.ToTime();
-        items_.emplace_back(std::string(text), std::move(time.TimeText), time.Time);
+        items_.push_back(TLyricItem{std::string(text), std::move(time.TimeText), time.Time});
     }
     pending_.clear();
 }

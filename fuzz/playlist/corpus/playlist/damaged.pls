@@ -1,0 +1,1 @@
+<?xml version="1.0"?><Mine><Keep/><PlayerList><LIST Ltime="x" Url="0"/><Odd Path="/o" Ltime="2" Url="yes"/><LIST Path="/p" Ltime="+0.5"/></PlayerList></Mine>
