@@ -37,8 +37,11 @@ bool NullOutput::write(const float* samples, std::int64_t frames) {
             const std::int64_t n = std::min(space, frames);
             queued_ += n;
             written_ += n;
-            if (static_cast<std::int64_t>(capture_.size()) < captureLimit_ * format_.channels)
-                capture_.insert(capture_.end(), samples, samples + n * format_.channels);
+            const auto room =
+                captureLimit_ * format_.channels - static_cast<std::int64_t>(capture_.size());
+            if (room > 0)
+                capture_.insert(capture_.end(), samples,
+                                samples + std::min(room, n * format_.channels));
             samples += n * format_.channels;
             frames -= n;
             continue;
