@@ -334,6 +334,10 @@ TEST(TDKPlist, RecordsComeInDocumentOrder) {
     EXPECT_TRUE(plist.LoadList("Missing"));
     EXPECT_EQ(plist.EntryCount(), 2);
     EXPECT_FALSE(plist.Modified());
+    const std::vector<TPList> taken = plist.TakeEntries();
+    ASSERT_EQ(taken.size(), 2u);
+    EXPECT_EQ(taken[1].Title, "t2");
+    EXPECT_EQ(plist.EntryCount(), 0);
 }
 
 }  // namespace

@@ -11,13 +11,12 @@ TPlaylistReadResult ReadPlaylist(const std::string& path, TDDPlaylistItems& item
     plist.LoadList(kPlaylistListName);
     {
         TPlaylistUpdate update(items);
-        for (int i = 0; i < plist.EntryCount(); ++i) {
-            const TPList& record = *plist.Entry(i);
+        for (TPList& record : plist.TakeEntries()) {
             TDDPlaylistItem& item = items.Add();
-            item.FileName = record.Path;
-            item.Title = record.Title;
-            item.Artist = record.Artist;
             item.Caption = MakeCaption(record.Title, record.Artist);
+            item.FileName = std::move(record.Path);
+            item.Title = std::move(record.Title);
+            item.Artist = std::move(record.Artist);
             item.LongTime = record.Ltime;
             // LoadList only keeps records whose flag reads.
             item.ISURL = ParseUrlFlag(record.Url).value_or(false);

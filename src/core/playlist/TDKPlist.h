@@ -14,6 +14,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace velmo {
@@ -54,6 +55,8 @@ class TDKPlist {
     int EntryCount() const { return static_cast<int>(records_.size()); }
     // The record at `index`, or nullptr.
     const TPList* Entry(int index) const;
+    // Hands all records over to the caller; EntryCount is 0 afterwards.
+    std::vector<TPList> TakeEntries() { return std::exchange(records_, {}); }
 
     // Writes the file when modified; false (old file untouched) on failure, see LastError.
     bool Save();
