@@ -1,0 +1,94 @@
+#pragma once
+// The one base of every skinned control. It takes Qt's events privately and turns them
+// into a few hooks a control overrides: Draw (compose the picture), MouseDown, MouseMove,
+// MouseUp, DoMouseEnter, DoMouseLeave, EnabledChanged and Resized. All geometry is in
+// skin pixels (the widget's logical pixels).
+//
+// Painting: each paint builds a fresh TDDBitmap32 of the control's size, lets
+// ComposeBackdrop fill it (transparent black unless overridden), lets Draw blend the
+// sprites over it, and copies it to the screen ignoring alpha. On a high-density screen
+// the painter's device-pixel-ratio transform scales that one copy.
+//
+// Enter and leave: besides Qt's own notifications, the pointer leaving or re-entering the
+// control while a button holds the mouse is reported too, as the controls' pressed looks
+// depend on it. Each crossing is reported once.
+
+#include <QPointer>
+#include <QWidget>
+
+#include "ui/controls/ControlEvents.h"
+
+class QMenu;
+
+namespace velmo {
+
+class TDDBitmap32;
+
+class SkinnedWidget : public QWidget {
+    Q_OBJECT
+  public:
+    explicit SkinnedWidget(QWidget* parent = nullptr);
+    ~SkinnedWidget() override;
+
+    // A general-purpose number; menu buttons use it (see TDDButton).
+    int Tag() const { return tag_; }
+    void SetTag(int tag) { tag_ = tag; }
+
+    // Not owned. See PopupMenus.h for who shows it.
+    QMenu* PopupMenu() const;
+    void SetPopupMenu(QMenu* menu);
+
+    // Paints at once (not at the next paint cycle); nothing while hidden.
+    void Repaint();
+
+    MouseEvent OnMouseDown;
+    MouseEvent OnMouseMove;
+    MouseEvent OnMouseUp;
+    NotifyEvent OnMouseEnter;
+    NotifyEvent OnMouseLeave;
+
+  protected:
+    virtual void ComposeBackdrop(TDDBitmap32& frame);
+    virtual void Draw(TDDBitmap32& frame);
+    // Defaults: raise OnMouseDown / OnMouseMove; MouseUp runs SharedMouseRelease.
+    virtual void MouseDown(const MouseInfo& info);
+    virtual void MouseMove(const MouseInfo& info);
+    virtual void MouseUp(const MouseInfo& info);
+    // Defaults: raise OnMouseEnter / OnMouseLeave.
+    virtual void DoMouseEnter();
+    virtual void DoMouseLeave();
+    virtual void EnabledChanged();
+    virtual void Resized();
+
+    // The release handling all skinned controls share: a left release raises OnMouseUp;
+    // a right release pops up a PopupMenu whose AutoPopup is off at the cursor (and
+    // raises nothing); other buttons do nothing.
+    void SharedMouseRelease(const MouseInfo& info);
+    void RaiseMouseDown(const MouseInfo& info);
+    void RaiseMouseMove(const MouseInfo& info);
+    void RaiseMouseUp(const MouseInfo& info);
+    // True when a PopupMenu is set and its AutoPopup is off.
+    bool HasManualPopupMenu() const;
+    void PopupMenuAtCursor();
+
+  private:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
+    void ReportEnter();
+    void ReportLeave();
+
+    int tag_ = 0;
+    QPointer<QMenu> popupMenu_;
+    bool pointerInside_ = false;
+};
+
+}  // namespace velmo

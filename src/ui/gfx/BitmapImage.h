@@ -1,0 +1,35 @@
+#pragma once
+// Where a TDDBitmap32 meets Qt's images: a zero-copy QImage view of its pixels (for
+// QPainter text and drawing), the copy to the screen that ignores alpha, and the
+// conversions to and from QImage.
+
+#include <QImage>
+#include <QRgb>
+
+#include <optional>
+
+#include "core/gfx/TDDBitmap32.h"
+
+class QPainter;
+
+namespace velmo {
+
+// A QImage (Format_ARGB32) over the bitmap's own pixels, without copying: drawing on it
+// draws on the bitmap. Valid while the bitmap keeps its size; null for an empty bitmap.
+QImage WrapAsQImage(TDDBitmap32& bitmap);
+
+// Copies the whole bitmap to the painter at (x, y) in the painter's coordinates,
+// replacing what is there with the colour channels alone: the screen shows a composed
+// bitmap as it is, whatever its alpha. Any scaling (high-density screens) is the
+// painter's transform. Nothing for an empty bitmap.
+void DrawToDC(const TDDBitmap32& bitmap, QPainter& painter, int x, int y);
+
+// A deep copy as a Format_ARGB32 image (alpha kept).
+QImage ToQImage(const TDDBitmap32& bitmap);
+
+// Takes a QImage's size and pixels. An image without an alpha channel gives opaque
+// pixels; with `transparentColor`, every pixel of that RGB colour gets alpha 0.
+void AssignFromQImage(TDDBitmap32& bitmap, const QImage& image,
+                      std::optional<QRgb> transparentColor = std::nullopt);
+
+}  // namespace velmo
