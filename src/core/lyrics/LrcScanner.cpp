@@ -74,6 +74,7 @@ class Scanner {
   private:
     Token ReadToken(std::size_t pos) const;
     std::size_t ScanTimeTag(std::size_t pos, TLrcTagFields& fields) const;
+    std::size_t ScanCommonTimeTag(std::size_t pos, TLrcTagFields& fields) const;
     bool ScanHeaderTag(std::size_t pos);
     void StoreHeader(std::string_view key, std::string_view value);
     void Accepted(std::size_t bracket, bool isTimeTag, std::size_t close);
@@ -108,7 +109,11 @@ void Scanner::Run() {
         const ByteClass cls = kClass[static_cast<unsigned char>(first)];
         if (cls == ByteClass::Digit || first == '-') {
             tag_ = TLrcTagFields();
-            const std::size_t close = ScanTimeTag(bracket + 1, tag_);
+            std::size_t close = ScanCommonTimeTag(bracket + 1, tag_);
+            if (close == npos) {
+                tag_ = TLrcTagFields();
+                close = ScanTimeTag(bracket + 1, tag_);
+            }
             if (close != npos)
                 Accepted(bracket, true, close);
         } else if (cls == ByteClass::Letter) {
@@ -169,6 +174,26 @@ std::size_t Scanner::ScanTimeTag(std::size_t pos, TLrcTagFields& fields) const {
         fields.AddSeparator(c);
         pos = sep.end;
     }
+}
+
+// "mm:ss.xx]", by far the commonest time tag, read straight from the bytes. For these
+// bytes the token rules give the same fields and the same "]"; anything else goes the
+// long way through ScanTimeTag.
+std::size_t Scanner::ScanCommonTimeTag(std::size_t pos, TLrcTagFields& fields) const {
+    constexpr std::size_t kLength = 9;
+    if (s_.size() - pos < kLength)
+        return npos;
+    const char* p = s_.data() + pos;
+    auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    if (!(digit(p[0]) && digit(p[1]) && p[2] == ':' && digit(p[3]) && digit(p[4]) && p[5] == '.' &&
+          digit(p[6]) && digit(p[7]) && p[8] == ']'))
+        return npos;
+    fields.AddDigits(std::string_view(p, 2));
+    fields.AddSeparator(':');
+    fields.AddDigits(std::string_view(p + 3, 2));
+    fields.AddSeparator('.');
+    fields.AddDigits(std::string_view(p + 6, 2));
+    return pos + 8;
 }
 
 // A header tag "[key:value]" with key ti, ar, al, by, la or offset in any letter case.
@@ -255,7 +280,11 @@ void Scanner::GivePendingText(std::size_t limit) {
     text = TrimView(text.substr(0, text.find('\r')));
     for (const TLrcTagFields& tag : pending_) {
         TLrcTime time = tag.ToTime();
-        items_.push_back(TLyricItem{std::string(text), std::move(time.TimeText), time.Time});
+        // Built in place: moving a finished record in would copy its short strings again.
+        TLyricItem& item = items_.emplace_back();
+        item.Text.assign(text);
+        item.TimeText = std::move(time.TimeText);
+        item.Time = time.Time;
     }
     pending_.clear();
 }

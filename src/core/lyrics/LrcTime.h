@@ -26,24 +26,31 @@ class TLrcTagFields {
             return;
         if (digits.size() > 2)
             digits.remove_prefix(digits.size() - 2);
-        const int k = count_++;
+        std::int32_t value = 0;
         for (char d : digits) {
-            text_[k][length_[k]++] = d;
-            value_[k] = value_[k] * 10 + (d - '0');
+            text_[textLength_++] = d;
+            value = value * 10 + (d - '0');
         }
+        value_[count_++] = value;
     }
-    void AddSeparator(char c) { lastSeparator_ = c; }
+    void AddSeparator(char c) {
+        if (textLength_ < kMaxText)
+            text_[textLength_++] = c;
+        lastSeparator_ = c;
+    }
 
     // The shapes are N:N:N.N, N:N.N, N.N (the part after "." counts hundredths), N:N:N,
-    // N:N and N; TimeText is rebuilt from the kept digits, with "-" for a negative time
-    // that is not 0.
+    // N:N and N. TimeText is the kept digits with their separators, with "-" for a
+    // negative time that is not 0.
     TLrcTime ToTime() const;
 
   private:
-    std::string Join(const char* separators, bool minus) const;
+    // "-" and four two-digit fields with three separators.
+    static constexpr int kMaxText = 1 + kMaxFields * 3;
 
-    char text_[kMaxFields][2] = {};
-    int length_[kMaxFields] = {};
+    // text_[0] is kept for a "-".
+    char text_[kMaxText + 1] = {'-'};
+    int textLength_ = 1;
     std::int32_t value_[kMaxFields] = {};
     int count_ = 0;
     char lastSeparator_ = 0;
