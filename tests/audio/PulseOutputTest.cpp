@@ -1,0 +1,224 @@
+// The engine through a real PulseAudio server: the test starts a private server with a
+// null sink, plays a tone and records the sink's monitor. Without a server it skips.
+
+#include <gtest/gtest.h>
+#include <pulse/simple.h>
+#include <signal.h>
+
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "audio/AudioTestSupport.h"
+#include "core/audio/OutputChoice.h"
+#include "core/audio/PulseOutput.h"
+#include "core/audio/TAudioEngine.h"
+#include "core/base/Workers.h"
+#include "support/TempDir.h"
+
+using namespace velmo;
+using namespace velmo::test;
+using namespace std::chrono_literals;
+
+namespace {
+
+// A PulseAudio daemon of our own, with its runtime and state folders inside a temporary
+// folder, reachable only through PULSE_SERVER. Stopped again on destruction.
+class PrivatePulseServer {
+  public:
+    PrivatePulseServer() {
+        const std::string run = dir_.path() + "run";
+        const std::string env = "env -u PULSE_SERVER PULSE_RUNTIME_PATH='" + run +
+                                "' PULSE_STATE_PATH='" + dir_.path() + "state' HOME='" +
+                                dir_.path() + "' XDG_CONFIG_HOME='" + dir_.path() + "config' ";
+        socket_ = run + "/native";
+        const std::string command =
+            env +
+            "pulseaudio -D -n --exit-idle-time=-1 --disallow-exit=no --log-target=stderr "
+            "--load='module-null-sink sink_name=t rate=44100' "
+            "--load='module-native-protocol-unix socket=" +
+            socket_ + " auth-anonymous=1' >/dev/null 2>&1";
+        if (std::system(command.c_str()) != 0)
+            return;
+        pidFile_ = run + "/pid";
+        const char* old = std::getenv("PULSE_SERVER");
+        oldServer_ = old ? old : "";
+        hadServer_ = old != nullptr;
+        ::setenv("PULSE_SERVER", server().c_str(), 1);
+        running_ = WaitFor([&] { return std::filesystem::exists(socket_); }, 5000);
+    }
+    ~PrivatePulseServer() {
+        if (!pidFile_.empty()) {
+            std::system(("pactl -s '" + server() + "' exit >/dev/null 2>&1").c_str());
+            if (!WaitFor([&] { return !std::filesystem::exists(socket_); }, 3000)) {
+                std::ifstream pid(pidFile_);
+                int n = 0;
+                if (pid >> n && n > 0)
+                    ::kill(n, SIGTERM);
+            }
+        }
+        if (hadServer_)
+            ::setenv("PULSE_SERVER", oldServer_.c_str(), 1);
+        else
+            ::unsetenv("PULSE_SERVER");
+    }
+    bool running() const { return running_; }
+    std::string server() const { return "unix:" + socket_; }
+
+  private:
+    TempDir dir_;
+    std::string socket_;
+    std::string pidFile_;
+    std::string oldServer_;
+    bool hadServer_ = false;
+    bool running_ = false;
+};
+
+// Records the null sink's monitor on a thread of its own.
+class MonitorRecorder {
+  public:
+    explicit MonitorRecorder(const std::string& server) {
+        pa_sample_spec spec{PA_SAMPLE_FLOAT32LE, 44100, 2};
+        // Small fragments keep the idle null sink from working in two-second periods,
+        // which would hold the first sound back for up to that long.
+        pa_buffer_attr attr{};
+        attr.maxlength = static_cast<std::uint32_t>(-1);
+        attr.fragsize = 441 * 2 * sizeof(float);
+        int error = 0;
+        connection_ = pa_simple_new(server.c_str(), "velmo-test", PA_STREAM_RECORD, "t.monitor",
+                                    "monitor", &spec, nullptr, &attr, &error);
+        if (connection_)
+            thread_ = std::thread([this] { record(); });
+    }
+    ~MonitorRecorder() {
+        stop();
+        if (connection_)
+            pa_simple_free(connection_);
+    }
+    bool ok() const { return connection_ != nullptr; }
+    // Whether the sink has started delivering (an idle null sink first finishes its long
+    // idle period, up to two seconds).
+    bool receiving() const { return blocks_ > 0; }
+    std::vector<float> stop() {
+        stopping_ = true;
+        if (thread_.joinable())
+            thread_.join();
+        return samples_;
+    }
+
+  private:
+    void record() {
+        std::vector<float> block(2 * 441);
+        int error = 0;
+        while (!stopping_ && pa_simple_read(connection_, block.data(), block.size() * sizeof(float),
+                                            &error) >= 0) {
+            samples_.insert(samples_.end(), block.begin(), block.end());
+            ++blocks_;
+        }
+    }
+
+    pa_simple* connection_ = nullptr;
+    std::atomic<bool> stopping_{false};
+    std::atomic<int> blocks_{0};
+    std::vector<float> samples_;
+    std::thread thread_;
+};
+
+}  // namespace
+
+TEST(PulseOutput, PlaysAToneThroughTheSoundServerAtItsLevel) {
+    PrivatePulseServer server;
+    if (!server.running())
+        GTEST_SKIP() << "no PulseAudio server could be started here";
+    MonitorRecorder recorder(server.server());
+    ASSERT_TRUE(recorder.ok());
+    ASSERT_TRUE(WaitFor([&] { return recorder.receiving(); }, 5000));
+
+    TempDir dir;
+    dir.write("tone.wav", MakeSineWav({.seconds = 3.0, .frequency = 1000, .amplitude = 0.5}));
+    ManualMainLoop loop;
+    WorkerRegistry workers(loop);
+    ManualTimers timers;
+    AudioLayer layer([](const OutputFormat& format) {
+        OutputChoice choice;
+        std::string error;
+        choice.device = PulseOutput::connect(format, error);
+        return choice;
+    });
+    {
+        TAudioEngine engine(layer, loop, workers, timers);
+        EXPECT_EQ(layer.OutputName(), "pulse");
+        EXPECT_TRUE(engine.OutputNotice().empty());
+        engine.SetVolume(100);
+        engine.Play(dir.file("tone.wav"));
+        ASSERT_TRUE(loop.pumpUntil([&] { return engine.State() == TAudioEngine::kPlaying; }));
+        const auto started = std::chrono::steady_clock::now();
+        std::this_thread::sleep_for(1200ms);
+        const double elapsedMs =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started)
+                .count();
+        // Heard, not merely written: the server's buffer is not counted as played.
+        EXPECT_NEAR(engine.GetPosition(), elapsedMs - 100, 150);
+        engine.Stop();
+    }
+    workers.shutdown();
+    const std::vector<float> recorded = recorder.stop();
+    const std::size_t frames = recorded.size() / 2;
+    ASSERT_GT(frames, 44100u / 2);
+    // The loudest tenth of a second holds the tone at the level it was played.
+    double best = 0;
+    for (std::size_t start = 0; start + 4410 <= frames; start += 2205)
+        best = std::max(best, ToneAmplitude(recorded, start, start + 4410, 1000, 44100));
+    EXPECT_NEAR(20 * std::log10(best / 0.5), 0.0, 1.0);
+}
+
+namespace {
+
+// Sets an environment variable for the life of the object.
+class ScopedEnv {
+  public:
+    ScopedEnv(const char* name, const char* value) : name_(name) {
+        const char* old = std::getenv(name);
+        had_ = old != nullptr;
+        old_ = old ? old : "";
+        if (value)
+            ::setenv(name, value, 1);
+        else
+            ::unsetenv(name);
+    }
+    ~ScopedEnv() {
+        if (had_)
+            ::setenv(name_, old_.c_str(), 1);
+        else
+            ::unsetenv(name_);
+    }
+
+  private:
+    const char* name_;
+    bool had_;
+    std::string old_;
+};
+
+}  // namespace
+
+TEST(PulseOutput, WithoutASoundServerTheNullDevicePlaysAndSaysSo) {
+    ScopedEnv server("PULSE_SERVER", "unix:/nonexistent/velmo-test/native");
+    {
+        ScopedEnv automatic("VELMO_AUDIO", nullptr);
+        AudioLayer layer;
+        ASSERT_TRUE(layer.OpenOutput(AudioLayer::kDefaultDevice, 44100));
+        EXPECT_EQ(layer.OutputName(), "null");
+        EXPECT_EQ(layer.OutputNotice(), kNoSoundServerNotice);
+    }
+    {
+        // Insisting on the sound server is an output failure.
+        ScopedEnv insist("VELMO_AUDIO", "pulse");
+        AudioLayer layer;
+        EXPECT_FALSE(layer.OpenOutput(AudioLayer::kDefaultDevice, 44100));
+        EXPECT_EQ(AudioLayer::LastError(), static_cast<int>(AudioError::Driver));
+    }
+}
