@@ -69,8 +69,11 @@ std::string FormatLtime(double days) {
 }
 
 std::optional<double> ParseLtime(std::string_view text) {
-    std::string trimmed = Trim(text);
-    std::string_view s = trimmed;
+    std::string_view s = text;
+    while (!s.empty() && static_cast<unsigned char>(s.front()) <= 32)
+        s.remove_prefix(1);
+    while (!s.empty() && static_cast<unsigned char>(s.back()) <= 32)
+        s.remove_suffix(1);
     // from_chars takes no "+", which other writers may put before a number.
     if (!s.empty() && s[0] == '+' && s.size() > 1 && s[1] != '-')
         s.remove_prefix(1);
