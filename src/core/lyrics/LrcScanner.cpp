@@ -109,11 +109,10 @@ void Scanner::Run() {
         const ByteClass cls = kClass[static_cast<unsigned char>(first)];
         if (cls == ByteClass::Digit || first == '-') {
             tag_ = TLrcTagFields();
+            // The common shape leaves the fields alone when it does not match.
             std::size_t close = ScanCommonTimeTag(bracket + 1, tag_);
-            if (close == npos) {
-                tag_ = TLrcTagFields();
+            if (close == npos)
                 close = ScanTimeTag(bracket + 1, tag_);
-            }
             if (close != npos)
                 Accepted(bracket, true, close);
         } else if (cls == ByteClass::Letter) {
