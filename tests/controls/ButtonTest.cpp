@@ -72,11 +72,17 @@ TEST_F(ButtonTest, SpritesAreBlendedOverTheFormBackground) {
     button->SetImage(translucent);
     EXPECT_EQ(Shown(), 0xFF800080u);
 
+    // The backdrop is the part of the form's background under the button.
+    TDDBitmap32 clear(10, 10);
+    form.background.SetPixel(5 + 3, 5 + 4, 0xFF123456);
+    button->SetImage(clear);
+    EXPECT_EQ(ShownPixel(*button, 3, 4), 0xFF123456u);
+    EXPECT_EQ(ShownPixel(*button, 4, 3), 0xFF0000FFu);
+
     // Without a skinned form behind it the transparent parts are black.
     QWidget plainParent;
     TDDButton orphan(&plainParent);
     orphan.setGeometry(0, 0, 10, 10);
-    TDDBitmap32 clear(10, 10);
     orphan.SetImage(clear);
     EXPECT_EQ(ShownPixel(orphan, 3, 3), 0xFF000000u);
 }

@@ -123,9 +123,11 @@ void TDDBitmap32::Assign(const DecodedImage& image) {
     {
         UpdateBracket bracket(*this);
         SetSize(image.width, image.height);
-        if (!IsEmpty())
-            std::copy_n(image.pixels.data(), static_cast<std::size_t>(Width()) * Height(),
-                        bits_.get());
+        if (!IsEmpty()) {
+            const std::size_t count =
+                std::min(static_cast<std::size_t>(Width()) * Height(), image.pixels.size());
+            std::copy_n(image.pixels.data(), count, bits_.get());
+        }
     }
     Changed();
 }
