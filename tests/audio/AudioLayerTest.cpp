@@ -419,3 +419,51 @@ TEST_F(NetTest, CancellingAnOpenStopsItsDownload) {
     EXPECT_EQ(blocks.nulls, 1);
     EXPECT_FALSE(blocks.complete);
 }
+
+TEST_F(NetTest, SeekingWorksInWhatHasArrived) {
+    Blocks blocks;
+    const AudioHandle h = layer().OpenUrlStream(server.url("/song.wav"), blocks.callback());
+    ASSERT_NE(h, 0u);
+    ASSERT_TRUE(WaitFor([&] { return blocks.nullCount() == 1; }));
+    layer().PlayStream(h, false);
+    audio.advance(100);
+    ASSERT_TRUE(layer().SeekStreamBytes(h, layer().SecondsToBytes(h, 1.5)));
+    audio.advance(300);
+    EXPECT_GT(positionSeconds(h), 1.5);
+    EXPECT_TRUE(layer().SeekStreamBytes(h, 0));
+}
+
+TEST(TrackerModule, PlaysThroughTheDecodersTrackerSupport) {
+    AudioLayer layer;
+    if (layer.ExtraFormatPatterns().find("*.mptm") == std::string::npos)
+        GTEST_SKIP() << "this FFmpeg has no tracker support";
+    // A four-channel module: one looped square-wave sample, struck once on the first row
+    // of a single 64-row pattern (6 ticks a row at 125 BPM: 7.68 s).
+    std::string mod(20, '\0');
+    for (int s = 0; s < 31; ++s) {
+        std::string header(30, '\0');
+        if (s == 0) {
+            header[23] = 32;  // length in words
+            header[25] = 64;  // volume
+            header[29] = 32;  // loop length in words
+        }
+        mod += header;
+    }
+    mod += std::string("\x01\x7F", 2) + std::string(128, '\0') + "M.K.";
+    std::string pattern(64 * 4 * 4, '\0');
+    pattern[0] = 0x01;  // sample 1 (high nibble 0), period 428 = 0x1AC
+    pattern[1] = static_cast<char>(0xAC);
+    pattern[2] = 0x10;
+    mod += pattern;
+    for (int i = 0; i < 64; ++i)
+        mod += static_cast<char>(i < 32 ? 100 : -100);
+    TempDir dir;
+    dir.write("square.mod", mod);
+    AudioError error = AudioError::Ok;
+    auto decoder = Decoder::open(FileSource::open(dir.file("square.mod")), 44100, {}, error);
+    ASSERT_TRUE(decoder) << AudioErrorName(error);
+    EXPECT_NEAR(decoder->info().durationSeconds, 7.68, 0.1);
+    std::vector<float> pcm(2 * 44100);
+    ASSERT_EQ(decoder->read(pcm.data(), 44100), 44100);
+    EXPECT_GT(Rms(pcm, 0, 44100), 0.01);
+}
