@@ -20,7 +20,7 @@ constexpr QRgb kNormal = 0xFFFF0000;
 constexpr QRgb kPressed = 0xFF00FF00;
 constexpr QRgb kHover = 0xFF0000FF;
 
-// The music slider of the worked example: horizontal, 200 x 10, a 10 x 10 thumb, Max 100.
+// A music slider like the main window's: horizontal, 200 x 10, a 10 x 10 thumb, Max 100.
 // Its image holds TileA (0, 0, 20, 10), TileB (0, 10, 20, 10) and the thumb pictures at
 // (20, 0) normal, (30, 0) pressed and (40, 0) highlighted.
 class SliderTest : public ::testing::Test {

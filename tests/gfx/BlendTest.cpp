@@ -42,7 +42,7 @@ std::string RoutineName(const ::testing::TestParamInfo<BlendRoutines>& info) {
 
 }  // namespace
 
-TEST_P(BlendRoutinesTest, WorkedValues) {
+TEST_P(BlendRoutinesTest, KnownValues) {
     struct Case {
         TColor32 src, dst;
         std::uint32_t opacity;

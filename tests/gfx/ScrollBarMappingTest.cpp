@@ -6,7 +6,7 @@
 
 using namespace velmo;
 
-TEST(ScrollBarMapping, WorkedExample) {
+TEST(ScrollBarMapping, ClickOnTheTrackSnapsToAWholePosition) {
     const ScrollBarGeometry g{100, 20, 8};
     EXPECT_EQ(g.Range(), 80);
     // A click at y = 50 on the track centres the thumb: Snap(50 - 10).

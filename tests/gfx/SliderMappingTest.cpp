@@ -21,7 +21,7 @@ SliderGeometry MusicSlider() {
 
 }  // namespace
 
-TEST(SliderMapping, WorkedExample) {
+TEST(SliderMapping, PressOnTheTrackOfAMusicSlider) {
     const SliderGeometry g = MusicSlider();
     EXPECT_EQ(g.TrackLength(), 190);
     EXPECT_EQ(SliderValueToPixel(g, 50), 95);  // Position 50
