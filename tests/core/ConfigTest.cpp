@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "core/base/Files.h"
+#include "core/base/Text.h"
 #include "core/config/TDKConfig.h"
 #include "support/TempDir.h"
 
@@ -121,4 +122,31 @@ TEST(Config, FailedSaveIsReportedAndLeavesNoTemporaryFile) {
     EXPECT_TRUE(config.Modified());
     EXPECT_EQ(dir.read("Velmo.xml/keep"), "x");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
+}
+
+TEST(Config, TextXmlCannotHoldIsReplacedAndGbkFilesLoad) {
+    test::TempDir dir;
+    {
+        TDKConfig config(dir.file("Velmo.xml"), "MainConfig");
+        config.WriteString("Window/MUSIC", "PATH",
+                           "/a\x01"
+                           "b\xFF"
+                           "c");
+    }
+    {
+        TDKConfig config(dir.file("Velmo.xml"), "MainConfig");
+        EXPECT_FALSE(config.LoadFailed());
+        EXPECT_EQ(config.ReadString("Window/MUSIC", "PATH", ""),
+                  "/a\xEF\xBF\xBD"
+                  "b\xEF\xBF\xBD"
+                  "c");
+    }
+    // 喆 is in GBK but not in GB2312; older files declared GB2312 yet held such bytes.
+    const std::string name = "\xE5\x96\x86";
+    dir.write("Old.xml",
+              "<?xml version=\"1.0\" encoding=\"GB2312\"?><MainConfig><Window><SKIN NAME=\"" +
+                  Utf8ToGb18030(name) + "\"/></Window></MainConfig>");
+    TDKConfig old(dir.file("Old.xml"), "MainConfig");
+    EXPECT_FALSE(old.LoadFailed());
+    EXPECT_EQ(old.ReadString("Window/SKIN", "NAME", ""), name);
 }

@@ -3,12 +3,17 @@
 // convert at the edges (GB18030 for old files and the product server), trim and cut.
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace velmo {
+
+// Decodes the UTF-8 sequence at s[i] into `cp`; returns its length, or 0 when it is
+// malformed (overlong, surrogate, beyond U+10FFFF or cut short).
+std::size_t DecodeUtf8(std::string_view s, std::size_t i, std::uint32_t& cp);
 
 // True when `s` is well-formed UTF-8 (no overlongs, no surrogates, nothing above U+10FFFF).
 bool IsValidUtf8(std::string_view s);

@@ -6,19 +6,59 @@
 #include <cstring>
 
 #include "core/base/Files.h"
+#include "core/base/Text.h"
+#include "core/config/XmlText.h"
 
 namespace velmo {
 
 namespace {
 constexpr int kParseOptions = XML_PARSE_NONET | XML_PARSE_NOBLANKS | XML_PARSE_NOERROR |
                               XML_PARSE_NOWARNING | XML_PARSE_NOCDATA;
+
+// Where the encoding name of the XML declaration at the start of `bytes` sits, if any.
+struct EncodingDecl {
+    std::size_t at = 0, size = 0;
+    std::string lowerName;
+};
+std::optional<EncodingDecl> FindEncodingDecl(std::string_view bytes) {
+    if (!StartsWith(bytes, "<?xml"))
+        return std::nullopt;
+    const std::string_view decl = bytes.substr(0, bytes.find("?>"));
+    const std::size_t key = decl.find("encoding");
+    if (key == std::string_view::npos)
+        return std::nullopt;
+    const std::size_t open = decl.find_first_of("\"'", key);
+    if (open == std::string_view::npos)
+        return std::nullopt;
+    const std::size_t close = decl.find(decl[open], open + 1);
+    if (close == std::string_view::npos)
+        return std::nullopt;
+    return EncodingDecl{open + 1, close - open - 1,
+                        LowerAscii(decl.substr(open + 1, close - open - 1))};
 }
 
-xmlDocPtr ParseXmlMemory(std::string_view bytes) {
+xmlDocPtr ReadXml(std::string_view bytes) {
     if (bytes.size() > static_cast<std::size_t>(INT32_MAX))
         return nullptr;
     return xmlReadMemory(bytes.data(), static_cast<int>(bytes.size()), nullptr, nullptr,
                          kParseOptions);
+}
+
+}  // namespace
+
+xmlDocPtr ParseXmlMemory(std::string_view bytes) {
+    // Files that say GB2312 were often written by programs that used the wider GBK code
+    // page under that name. Such a file is decoded as GB18030, which reads both, so it
+    // loads instead of failing on the first character outside GB2312.
+    const std::optional<EncodingDecl> decl = FindEncodingDecl(bytes);
+    if (decl &&
+        (decl->lowerName == "gb2312" || decl->lowerName == "gbk" || decl->lowerName == "cp936")) {
+        std::string utf8 = Gb18030ToUtf8(bytes);
+        if (const std::optional<EncodingDecl> again = FindEncodingDecl(utf8))
+            utf8.replace(again->at, again->size, "UTF-8");
+        return ReadXml(utf8);
+    }
+    return ReadXml(bytes);
 }
 
 xmlDocPtr ParseXmlFile(const std::string& path) {
@@ -59,7 +99,7 @@ std::optional<std::string> Attribute(xmlNodePtr node, std::string_view name) {
 }
 
 void SetAttribute(xmlNodePtr node, std::string_view name, std::string_view value) {
-    xmlSetProp(node, BAD_CAST std::string(name).c_str(), BAD_CAST std::string(value).c_str());
+    xmlSetProp(node, BAD_CAST std::string(name).c_str(), BAD_CAST XmlSafeText(value).c_str());
 }
 
 std::string NodeText(xmlNodePtr node) {
@@ -78,7 +118,8 @@ void SetNodeText(xmlNodePtr node, std::string_view text) {
         xmlUnlinkNode(c);
         xmlFreeNode(c);
     }
-    xmlAddChild(node, xmlNewTextLen(BAD_CAST text.data(), static_cast<int>(text.size())));
+    const std::string safe = XmlSafeText(text);
+    xmlAddChild(node, xmlNewTextLen(BAD_CAST safe.data(), static_cast<int>(safe.size())));
 }
 
 }  // namespace velmo

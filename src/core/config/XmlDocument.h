@@ -10,8 +10,8 @@
 namespace velmo {
 
 // Parses a file from disk without network access or entity expansion; nullptr when it
-// is not well-formed. Whitespace-only text between elements is dropped so that saving
-// re-indents cleanly.
+// is not well-formed. A declared GB2312 or GBK is read as GB18030, its superset. Whitespace-only
+// text between elements is dropped so that saving re-indents cleanly.
 xmlDocPtr ParseXmlFile(const std::string& path);
 xmlDocPtr ParseXmlMemory(std::string_view bytes);
 
@@ -19,6 +19,8 @@ xmlDocPtr ParseXmlMemory(std::string_view bytes);
 // lacks become character references, so nothing is lost.
 std::string SerializeXml(xmlDocPtr doc, const char* encoding);
 
+// Attribute values and element text go through XmlSafeText, so what is written can always
+// be read back.
 xmlNodePtr FirstChildElement(xmlNodePtr parent, std::string_view name);
 std::optional<std::string> Attribute(xmlNodePtr node, std::string_view name);
 void SetAttribute(xmlNodePtr node, std::string_view name, std::string_view value);
