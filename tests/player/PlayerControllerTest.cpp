@@ -1,0 +1,280 @@
+#include <gtest/gtest.h>
+
+#include <array>
+
+#include "core/base/Files.h"
+#include "core/player/PlayerController.h"
+#include "player/PlayerFakes.h"
+#include "support/TempDir.h"
+
+using namespace velmo;
+using namespace velmo::test;
+
+namespace {
+
+struct Rig {
+    FakeEngine engine;
+    FakeView view;
+    FakePlaylist playlist;
+    ManualTimers timers;
+    PlayerController controller{engine, view, playlist, timers};
+    std::vector<std::string> events;
+
+    Rig() {
+        controller.Hooks.clearLyric = [this] { events.push_back("clearLyric"); };
+        controller.Hooks.notifyPlugins = [this](int code, const TDDPlaylistItem*, int) {
+            events.push_back("plugins " + std::to_string(code));
+        };
+    }
+    // The engine finished the current track.
+    void EndTrack() {
+        engine.state = EngineState::kEnded;
+        engine.calls.clear();
+        controller.OnEnd(EngineState::kEnded);
+    }
+};
+
+const std::array<float, 522> kSilence{};
+
+}  // namespace
+
+TEST(PlayerController, EmptyPlaylistCommandsDoNothing) {
+    Rig rig;
+    rig.controller.PlayPause();
+    rig.controller.Next();
+    rig.controller.Previous();
+    EXPECT_TRUE(rig.engine.calls.empty());
+    EXPECT_EQ(rig.playlist.CurrentItem(), -1);
+}
+
+TEST(PlayerController, PlayPauseFollowsTheEngineState) {
+    Rig rig;
+    rig.playlist.AddEntries(3);
+    rig.controller.PlayPause();  // stopped, nothing current: entry 0
+    EXPECT_EQ(rig.playlist.CurrentItem(), 0);
+    EXPECT_EQ(rig.engine.calls, (std::vector<std::string>{"Play /m/0.mp3"}));
+    struct Case {
+        int state;
+        const char* call;
+    } cases[] = {{EngineState::kPlaying, "Pause"},
+                 {EngineState::kPaused, "Resume"},
+                 {EngineState::kConnecting, nullptr},
+                 {EngineState::kOpenFailed, nullptr},
+                 {EngineState::kEnded, "Play /m/0.mp3"}};
+    for (const Case& c : cases) {
+        rig.engine.calls.clear();
+        rig.engine.state = c.state;
+        rig.controller.PlayPause();
+        if (c.call)
+            EXPECT_EQ(rig.engine.calls, std::vector<std::string>{c.call}) << c.state;
+        else
+            EXPECT_TRUE(rig.engine.calls.empty()) << c.state;
+    }
+}
+
+TEST(PlayerController, EndOfTrackAppliesThePlayMode) {
+    struct Case {
+        PlayMode mode;
+        int current;  // of three entries
+        int expectedCurrent;
+        std::vector<std::string> calls;  // engine calls after the end
+    } cases[] = {
+        {PlayMode::Sequential, 0, 1, {"Stop", "Play /m/1.mp3"}},
+        {PlayMode::Sequential, 2, 2, {}},  // the last entry: playback stays ended
+        {PlayMode::LoopList, 2, 0, {"Stop", "Play /m/0.mp3"}},
+        {PlayMode::RepeatOne, 1, 1, {"Play /m/1.mp3"}},
+        {PlayMode::StopAfterTrack, 1, 1, {}},
+    };
+    for (const Case& c : cases) {
+        Rig rig;
+        rig.playlist.AddEntries(3);
+        rig.controller.Mode = c.mode;
+        rig.playlist.SetCurrentItem(c.current);
+        rig.EndTrack();
+        EXPECT_EQ(rig.playlist.CurrentItem(), c.expectedCurrent) << static_cast<int>(c.mode);
+        EXPECT_EQ(rig.engine.calls, c.calls) << static_cast<int>(c.mode);
+        // Whatever the mode, the lyric display is cleared and the plug-ins hear 109.
+        EXPECT_EQ(rig.events, (std::vector<std::string>{"clearLyric", "plugins 109"}));
+    }
+}
+
+TEST(PlayerController, PreviousAtTheFirstEntryHidesTheMarkAndKeepsPlaying) {
+    Rig rig;
+    rig.playlist.AddEntries(2);
+    rig.playlist.SetCurrentItem(0);
+    rig.engine.state = EngineState::kPlaying;
+    rig.controller.Previous();
+    EXPECT_EQ(rig.playlist.CurrentItem(), -1);
+    EXPECT_TRUE(rig.engine.calls.empty());
+    // A playing report without a current entry (after a resume) must not fail.
+    rig.controller.OnStateChange(EngineState::kPlaying);
+    EXPECT_EQ(rig.view.stateText, "播放中");
+    rig.playlist.SetCurrentItem(1);
+    rig.controller.Previous();
+    EXPECT_EQ(rig.playlist.CurrentItem(), 0);
+    EXPECT_EQ(rig.engine.calls, (std::vector<std::string>{"Stop", "Play /m/0.mp3"}));
+}
+
+TEST(PlayerController, NextWrapsAndDoubleClickWhileConnectingKeepsTheLoadingMark) {
+    Rig rig;
+    rig.playlist.AddEntries(3);
+    rig.playlist.SetCurrentItem(2);
+    rig.controller.Next();
+    EXPECT_EQ(rig.playlist.CurrentItem(), 0);
+    rig.playlist.SetCurrentItem(1);
+    rig.engine.state = EngineState::kConnecting;
+    rig.controller.OnStateChange(EngineState::kConnecting);
+    EXPECT_EQ(rig.view.stateText, "Loading...");
+    EXPECT_EQ(rig.controller.LoadingIndex(), 1);
+    rig.playlist.SetCurrentItem(2);  // the user double-clicks another entry
+    rig.engine.calls.clear();
+    rig.controller.ItemDoubleClicked();
+    EXPECT_EQ(rig.playlist.CurrentItem(), 1);
+    EXPECT_TRUE(rig.engine.calls.empty());
+}
+
+TEST(PlayerController, PlayingReportDrivesTheWindowAndTheOtherParts) {
+    Rig rig;
+    rig.playlist.AddEntries(2);
+    rig.playlist.SetCurrentItem(1);
+    rig.playlist.entries.Items(1)->ISURL = true;
+    rig.engine.length = 185500;
+    int lookups = 0, reports = 0, eq = 0;
+    std::function<void()> finishLookup;
+    rig.controller.Hooks.applyEqualizer = [&] { ++eq; };
+    rig.controller.Hooks.startLyricLookup = [&](const TDDPlaylistItem& e,
+                                                std::function<void()> done) {
+        EXPECT_EQ(e.FileName, "/m/1.mp3");
+        ++lookups;
+        finishLookup = done;
+        return true;
+    };
+    rig.controller.Hooks.sendPlayReport = [&](const TDDPlaylistItem&) { ++reports; };
+    rig.controller.OnStateChange(EngineState::kPlaying);
+    EXPECT_EQ(eq, 1);
+    EXPECT_EQ(rig.view.title, "t1 - ");
+    EXPECT_EQ(rig.view.positionMax, 185);
+    EXPECT_EQ(rig.view.stateText, "播放中");
+    EXPECT_TRUE(rig.view.playChecked);
+    EXPECT_DOUBLE_EQ(rig.playlist.entries.Items(1)->LongTime, 185500 / 86400000.0);
+    EXPECT_EQ(rig.events, std::vector<std::string>{"plugins 108"});
+    // Pause and resume: a second playing report sends the play report again, but no
+    // second lookup while the first runs.
+    rig.controller.OnStateChange(EngineState::kPaused);
+    EXPECT_EQ(rig.view.stateText, "暂停");
+    EXPECT_FALSE(rig.view.playChecked);
+    rig.controller.OnStateChange(EngineState::kPlaying);
+    EXPECT_EQ(lookups, 1);
+    EXPECT_EQ(reports, 2);
+    finishLookup();
+    rig.controller.OnStateChange(EngineState::kPlaying);
+    EXPECT_EQ(lookups, 2);
+}
+
+TEST(PlayerController, TickShowsTimeAndFeedsTheDesktopLyricEveryThirdTick) {
+    Rig rig;
+    std::vector<std::string> lines;
+    rig.controller.Hooks.lyricLineAt = [](int) { return std::string("  "); };
+    rig.controller.Hooks.showDesktopLyric = [&](const std::string& l) { lines.push_back(l); };
+    const int hour = 3600 * 1000;
+    for (int i = 0; i < 6; ++i)
+        rig.controller.OnTick(EngineState::kPlaying, 65 * 60 * 1000, hour + 123000, kSilence);
+    EXPECT_EQ(rig.view.time, "02:03/05:00");
+    EXPECT_EQ(rig.view.positionValue, 3723);
+    EXPECT_EQ(rig.view.spectrumFrames, 6);
+    EXPECT_EQ(lines, (std::vector<std::string>{". . .", ". . ."}));
+    // While the user drags the position slider, the tick leaves it alone.
+    rig.controller.PositionPressed();
+    rig.view.positionValue = 10;
+    rig.controller.OnTick(EngineState::kPlaying, 0, 50000, kSilence);
+    EXPECT_EQ(rig.view.positionValue, 10);
+    rig.controller.PositionReleased();
+    EXPECT_EQ(rig.engine.calls.back(), "SetPosition 10000");
+    // A hidden window draws no spectrum; a lyric button that is off feeds no lyric.
+    rig.view.visible = false;
+    rig.view.lyricButton = false;
+    for (int i = 0; i < 3; ++i)
+        rig.controller.OnTick(EngineState::kPlaying, 0, 0, kSilence);
+    EXPECT_EQ(rig.view.spectrumFrames, 7);
+    EXPECT_EQ(lines.size(), 2u);
+}
+
+TEST(PlayerController, NetworkErrorRetriesOnceASecondLater) {
+    Rig rig;
+    rig.playlist.AddEntries(2);
+    rig.playlist.SetCurrentItem(0);
+    rig.controller.OnError(EngineState::kOpenFailed, 4);  // not a network failure: ignored
+    EXPECT_FALSE(rig.controller.RetryPending());
+    rig.engine.state = EngineState::kOpenFailed;
+    rig.controller.OnError(EngineState::kOpenFailed, 5);
+    rig.timers.advance(999);
+    EXPECT_TRUE(rig.engine.calls.empty());
+    rig.timers.advance(1);
+    EXPECT_EQ(rig.engine.calls, (std::vector<std::string>{"Stop", "Play /m/1.mp3"}));
+    EXPECT_FALSE(rig.controller.RetryPending());
+    rig.timers.advance(5000);
+    EXPECT_EQ(rig.engine.calls.size(), 2u);
+}
+
+TEST(PlayerController, MuteAndVolume) {
+    Rig rig;
+    rig.view.volume = 40;
+    rig.controller.ToggleMute();
+    EXPECT_TRUE(rig.view.mute);
+    EXPECT_FALSE(rig.view.volumeEnabled);
+    rig.controller.ToggleMute();
+    EXPECT_TRUE(rig.view.volumeEnabled);
+    rig.controller.VolumeReleased();
+    EXPECT_EQ(rig.engine.calls,
+              (std::vector<std::string>{"SetVolume 0", "SetVolume 40", "SetVolume 40"}));
+}
+
+TEST(PlayerController, AddAndPlayLocalFileAndLinks) {
+    Rig rig;
+    test::TempDir dir;
+    rig.controller.PlaylistFile = dir.file("Default.pls");
+    rig.engine.tags["/music/无题.mp3"] = TTags{"", "歌手", "", 0.002};
+    rig.controller.AddAndPlay("/music/无题.mp3");
+    ASSERT_EQ(rig.playlist.Count(), 1);
+    const TDDPlaylistItem& e = *rig.playlist.entries.Items(0);
+    EXPECT_EQ(e.Title, "无题");  // no title tag: the file name without extension
+    EXPECT_EQ(e.Caption, "无题 - 歌手");
+    EXPECT_EQ(rig.playlist.CurrentItem(), 0);
+    EXPECT_EQ(rig.engine.calls, (std::vector<std::string>{"Stop", "Play /music/无题.mp3"}));
+    EXPECT_TRUE(rig.view.listShown);
+    EXPECT_TRUE(FileExists(dir.file("Default.pls")));
+
+    std::vector<std::string> links;
+    rig.controller.Hooks.handleLink = [&](const std::string& l) { links.push_back(l); };
+    rig.controller.AddAndPlay("velmo://abcPL/");
+    rig.controller.AddAndPlay("Velmo://notalink");  // the prefix is case-sensitive
+    EXPECT_EQ(links, std::vector<std::string>{"velmo://abcPL"});
+    EXPECT_EQ(rig.playlist.Count(), 2);
+}
+
+TEST(PlayerController, PlaylistRoundTripAndDamagedFileNotice) {
+    test::TempDir dir;
+    {
+        Rig rig;
+        rig.controller.PlaylistFile = dir.file("Default.pls");
+        rig.playlist.AddEntries(3);
+        ASSERT_TRUE(rig.controller.SavePlaylist());
+    }
+    Rig rig;
+    rig.controller.PlaylistFile = dir.file("Default.pls");
+    rig.controller.LoadPlaylist();
+    EXPECT_EQ(rig.playlist.Count(), 3);
+    EXPECT_TRUE(rig.view.listShown);
+    EXPECT_TRUE(rig.view.notices.empty());
+
+    dir.write("Broken.pls", "<DefaultList><PlayerList>");
+    Rig broken;
+    broken.controller.PlaylistFile = dir.file("Broken.pls");
+    broken.controller.LoadPlaylist();
+    EXPECT_FALSE(broken.view.listShown);
+    EXPECT_EQ(broken.view.notices.size(), 1u);
+    broken.playlist.AddEntries(1);
+    EXPECT_TRUE(broken.controller.SavePlaylist());
+    ASSERT_EQ(broken.view.notices.size(), 2u);
+    EXPECT_NE(broken.view.notices[1].find("Broken.pls.bad-"), std::string::npos);
+}
