@@ -1,0 +1,106 @@
+#pragma once
+// The lyric window's scrolling lyric panel. The owner hands it the lyric text, the track
+// length and, on every refresh tick, the playback position; the line whose time has come
+// is highlighted in the vertical middle and the list rises smoothly between line times.
+// The current line's text is published as LrcCurrText for the desktop lyrics.
+//
+// All lines are rendered once into an off-screen lyric image; a position update only
+// copies that image at a new vertical offset, and the image is redrawn when the current
+// line changes or something invalidates it (new lyric, font, size). The arithmetic is in
+// core/lyrics/LrcRender.h.
+
+#include <cstdint>
+#include <string>
+
+#include "core/gfx/Color32.h"
+#include "core/lyrics/LrcRender.h"
+#include "core/lyrics/LyricHandle.h"
+#include "ui/controls/SkinnedWidget.h"
+#include "ui/gfx/TDDBitmapEx32.h"
+
+namespace velmo {
+
+class TDDLrcShow : public SkinnedWidget {
+    Q_OBJECT
+  public:
+    // The line appended at the track's end, so that the last lyric line scrolls too.
+    static constexpr const char* kClosingLine = "Velmo 分享音乐 分享快乐";
+
+    explicit TDDLrcShow(QWidget* parent = nullptr);
+    ~TDDLrcShow() override;
+
+    // Extra pixels between lines; used from the next redraw on.
+    int LrcSpace() const { return lrcSpace_; }
+    void SetLrcSpace(std::uint8_t space) { lrcSpace_ = space; }
+    // A new lyric (UTF-8 LRC text): parsed and sorted; the offset becomes the lyric's own
+    // "offset" header. Shown from the next position update.
+    const std::string& Lrc() const { return lrc_; }
+    void SetLrc(const std::string& text);
+    // Playback position in ms: the display follows at once.
+    int PosTime() const { return posTime_; }
+    void SetPosTime(std::int32_t ms);
+    // Track length in ms: appends the closing line with that time (each call appends one).
+    int LengthTime() const { return lengthTime_; }
+    void SetLengthTime(std::int32_t ms);
+    // Colours as skins give them (0x00BBGGRR). Lines already drawn take a new colour at
+    // the next redraw.
+    TColor BGColor() const { return bgColor_; }
+    void SetBGColor(TColor color);
+    TColor LrcCurrColor() const { return lrcCurrColor_; }
+    void SetLrcCurrColor(TColor color);
+    TColor LrcColor() const { return lrcColor_; }
+    void SetLrcColor(TColor color);
+    // Milliseconds taken from every line time (positive: lines come earlier).
+    int LrcOffset() const { return lrcOffset_; }
+    void SetLrcOffset(std::int32_t ms) { lrcOffset_ = ms; }
+    // The current line's text (one space for an empty line); it keeps its last value
+    // while no line is current.
+    const std::string& LrcCurrText() const { return lrcCurrText_; }
+    const std::string& LrcFontName() const { return lrcFontName_; }
+    void SetLrcFontName(const std::string& name);
+    int LrcFontSize() const { return lrcFontSize_; }
+    // In points.
+    void SetLrcFontSize(int points);
+
+    const TLyricHandle& Lyric() const { return lyric_; }
+    // The index of the highlighted line as of the last position update (-1 none).
+    int CurrentIndex() const { return lastIndex_; }
+    // How many times the lyric image has been drawn; for tests and measurements.
+    int ImageRedraws() const { return imageRedraws_; }
+
+  protected:
+    void Draw(TDDBitmap32& frame) override;
+    void Resized() override;
+
+  private:
+    TLrcRenderParams RenderParams() const;
+    // Works out the current line and the image offset for the present position, and
+    // draws the lyric image again when it no longer fits what is shown.
+    void Render();
+    void RedrawImage();
+    void RepaintNow();
+
+    TLyricHandle lyric_;
+    TDDBitmapEx32 image_;
+    TLrcImageBand band_;
+    TLrcLayout layout_;
+
+    std::uint8_t lrcSpace_ = 0;
+    std::string lrc_;
+    std::int32_t posTime_ = 0;
+    std::int32_t lengthTime_ = 0;
+    TColor bgColor_ = 0;
+    TColor lrcCurrColor_ = 0;
+    TColor lrcColor_ = 0;
+    std::int32_t lrcOffset_ = 0;
+    std::string lrcCurrText_;
+    std::string lrcFontName_;
+    int lrcFontSize_ = 0;
+
+    int lastIndex_ = 0;
+    bool redrawNeeded_ = true;
+    bool imageStale_ = true;
+    int imageRedraws_ = 0;
+};
+
+}  // namespace velmo
