@@ -5,9 +5,11 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <random>
 #include <vector>
 
 #include "audio/AudioTestSupport.h"
+#include "core/audio/BiquadCascade.h"
 #include "core/audio/Equalizer.h"
 #include "core/audio/Spectrum.h"
 
@@ -69,6 +71,45 @@ TEST(Equalizer, BoostAtCentreMatchesGainAndLeavesFarFrequenciesAlone) {
         eq.setBand(c.band, band);
         EXPECT_NEAR(gainDb(eq, c.probe), c.expectedDb, c.toleranceDb)
             << "band " << c.band << " gain " << c.gain << " probe " << c.probe;
+    }
+}
+
+TEST(BiquadCascade, GivesWhatFiltersOneAfterAnotherGiveAcrossCallsOfAnySize) {
+    std::mt19937 random(3);
+    std::uniform_real_distribution<float> coefficient(-0.4f, 0.4f), sample(-1, 1);
+    for (std::size_t count : {1u, 3u, 4u, 5u, 10u, 13u}) {
+        std::vector<Biquad> filters(count), reference(count);
+        for (Biquad& f : filters)
+            f = {1 + coefficient(random), coefficient(random), coefficient(random),
+                 coefficient(random), 0.5f * coefficient(random)};
+        reference = filters;
+        std::vector<Biquad*> chain;
+        for (Biquad& f : filters)
+            chain.push_back(&f);
+        std::vector<float> in(2 * 2000);
+        for (float& v : in)
+            v = sample(random);
+        std::vector<float> out = in;
+        std::size_t at = 0;
+        for (std::size_t size : {1u, 3u, 7u, 1024u, 5u, 960u}) {
+            RunCascade(chain.data(), count, out.data() + 2 * at, size);
+            at += size;
+        }
+        // One filter after another, frame by frame.
+        double worst = 0;
+        for (std::size_t i = 0; i < at; ++i)
+            for (int c = 0; c < 2; ++c) {
+                double x = in[2 * i + c];
+                for (Biquad& f : reference) {
+                    const double y = f.b0 * x + f.z1[c];
+                    f.z1[c] = static_cast<float>(f.b1 * x - f.a1 * y + f.z2[c]);
+                    f.z2[c] = static_cast<float>(f.b2 * x - f.a2 * y);
+                    x = y;
+                }
+                worst = std::max(worst, std::abs(x - out[2 * i + c]));
+            }
+        EXPECT_LT(worst, 1e-4) << count << " filters";
+        EXPECT_NEAR(filters.back().z1[1], reference.back().z1[1], 1e-4) << "history kept";
     }
 }
 

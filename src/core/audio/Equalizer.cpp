@@ -47,7 +47,7 @@ void Equalizer::setBand(int index, const EqualizerBand& wanted) {
     b.params = p;
     b.active = p.gainDb != 0;
     if (!b.active) {
-        b.z1 = b.z2 = Pair{0, 0};
+        b.filter = Biquad{};
         return;
     }
     // Peaking filter with the bandwidth in octaves between the -3 dB points of the
@@ -58,39 +58,34 @@ void Equalizer::setBand(int index, const EqualizerBand& wanted) {
     const double alpha =
         std::sin(w0) * std::sinh(std::numbers::ln2 / 2 * octaves * w0 / std::sin(w0));
     const double a0 = 1 + alpha / a;
-    b.b0 = (1 + alpha * a) / a0;
-    b.b1 = -2 * std::cos(w0) / a0;
-    b.b2 = (1 - alpha * a) / a0;
-    b.a1 = b.b1;
-    b.a2 = (1 - alpha / a) / a0;
+    const double b0 = (1 + alpha * a) / a0;
+    const double b1 = -2 * std::cos(w0) / a0;
+    const double b2 = (1 - alpha * a) / a0;
+    const double a2 = (1 - alpha / a) / a0;
+    b.filter.b0 = static_cast<float>(b0);
+    b.filter.b1 = static_cast<float>(b1);
+    b.filter.b2 = static_cast<float>(b2);
+    b.filter.a1 = static_cast<float>(b1);
+    b.filter.a2 = static_cast<float>(a2);
 }
 
 void Equalizer::process(float* samples, std::size_t frames) {
-    Band* active[64];
+    Biquad* active[kMaxCascade];
     std::size_t count = 0;
     for (Band& b : bands_)
-        if (b.active && count < std::size(active))
-            active[count++] = &b;
+        if (b.active && count < kMaxCascade)
+            active[count++] = &b.filter;
     if (count == 0)
         return;
     FlushDenormals flush;
-    for (std::size_t i = 0; i < frames; ++i) {
-        Pair x = {samples[2 * i], samples[2 * i + 1]};
-        for (std::size_t k = 0; k < count; ++k) {
-            Band& b = *active[k];
-            const Pair y = b.b0 * x + b.z1;
-            b.z1 = b.b1 * x - b.a1 * y + b.z2;
-            b.z2 = b.b2 * x - b.a2 * y;
-            x = y;
-        }
-        samples[2 * i] = static_cast<float>(x[0]);
-        samples[2 * i + 1] = static_cast<float>(x[1]);
-    }
+    RunCascade(active, count, samples, frames);
 }
 
 void Equalizer::reset() {
-    for (Band& b : bands_)
-        b.z1 = b.z2 = Pair{0, 0};
+    for (Band& b : bands_) {
+        b.filter.z1[0] = b.filter.z1[1] = 0;
+        b.filter.z2[0] = b.filter.z2[1] = 0;
+    }
 }
 
 }  // namespace velmo

@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <vector>
 
+#include "core/audio/BiquadCascade.h"
+
 namespace velmo {
 
 // The parameters of one band, as the engine sets and reads them.
@@ -37,13 +39,10 @@ class Equalizer {
     void reset();
 
   private:
-    typedef double Pair __attribute__((vector_size(16)));  // left, right
-
     struct Band {
         EqualizerBand params;
         bool active = false;
-        double b0 = 1, b1 = 0, b2 = 0, a1 = 0, a2 = 0;
-        Pair z1{0, 0}, z2{0, 0};
+        Biquad filter;
     };
 
     const int rate_;

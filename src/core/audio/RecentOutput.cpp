@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace velmo {
 
@@ -19,10 +20,19 @@ void RecentOutput::push(const float* stereo, std::int64_t frames, std::int64_t r
         return;
     if (renderIndex != end_)
         begin_ = renderIndex;  // a gap: nothing before it belongs to this stretch
-    for (std::int64_t i = 0; i < frames; ++i) {
-        const auto slot = static_cast<std::size_t>(((renderIndex + i) % kFrames) * 2);
-        ring_[slot] = stereo[2 * i];
-        ring_[slot + 1] = stereo[2 * i + 1];
+    // Only the last kFrames matter; they go in at most two straight pieces.
+    if (frames > kFrames) {
+        stereo += (frames - kFrames) * 2;
+        renderIndex += frames - kFrames;
+        frames = kFrames;
+    }
+    std::int64_t done = 0;
+    while (done < frames) {
+        const std::int64_t slot = (renderIndex + done) % kFrames;
+        const std::int64_t n = std::min(frames - done, kFrames - slot);
+        std::memcpy(ring_.data() + slot * 2, stereo + done * 2,
+                    static_cast<std::size_t>(n * 2) * sizeof(float));
+        done += n;
     }
     end_ = renderIndex + frames;
     begin_ = std::max(begin_, end_ - kFrames);
@@ -43,8 +53,20 @@ float RecentOutput::at(std::int64_t index, int channel) const {
 void RecentOutput::mono(std::int64_t endIndex, std::span<float> out) const {
     const auto n = static_cast<std::int64_t>(out.size());
     const std::int64_t start = startOf(endIndex, n);
-    for (std::int64_t i = 0; i < n; ++i)
-        out[static_cast<std::size_t>(i)] = 0.5f * (at(start + i, 0) + at(start + i, 1));
+    // Frames never rendered (or already overwritten) are silence; the rest is read in at
+    // most two straight pieces of the ring.
+    const std::int64_t from = std::clamp(begin_, start, start + n);
+    const std::int64_t to = std::clamp(end_, from, start + n);
+    std::fill(out.begin(), out.end(), 0.0f);
+    for (std::int64_t i = from; i < to;) {
+        const std::int64_t slot = i % kFrames;
+        const std::int64_t run = std::min(to - i, kFrames - slot);
+        const float* frame = ring_.data() + slot * 2;
+        float* dst = out.data() + (i - start);
+        for (std::int64_t k = 0; k < run; ++k)
+            dst[k] = 0.5f * (frame[2 * k] + frame[2 * k + 1]);
+        i += run;
+    }
 }
 
 void RecentOutput::pcm16(std::int64_t endIndex, std::span<std::int16_t> out) const {
