@@ -27,6 +27,7 @@ extern "C" {
 #include "core/audio/FileSource.h"
 #include "core/audio/LayerStream.h"
 #include "core/audio/NullOutput.h"
+#include "core/audio/Spectrum.h"
 
 using namespace velmo;
 
@@ -186,6 +187,18 @@ void BM_LayerDecodeEqFft(benchmark::State& state) {
     perAudioSecond(state, seconds);
 }
 
+// One spectrum of 1024 samples, as the tick asks for twenty times a second.
+void BM_Spectrum(benchmark::State& state) {
+    std::array<float, kSpectrumSize> mono;
+    for (std::size_t i = 0; i < kSpectrumSize; ++i)
+        mono[i] = static_cast<float>(std::sin(0.1 * static_cast<double>(i)));
+    std::array<float, kSpectrumBins> bins;
+    for (auto _ : state) {
+        ComputeSpectrum(mono, bins);
+        benchmark::DoNotOptimize(bins);
+    }
+}
+
 double cpuSeconds() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
@@ -242,6 +255,7 @@ BENCHMARK(BM_LayerDecodeEqFft)
     ->Args({0, 0})
     ->Args({1, 0})
     ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Spectrum);
 BENCHMARK(BM_PlaybackCpuShare)
     ->ArgName("flac")
     ->Arg(0)
