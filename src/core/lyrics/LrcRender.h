@@ -42,15 +42,14 @@ constexpr int LrcLineTop(int j, int lineHeight, int controlHeight) {
 }
 
 // The rows of the lyric image that are kept and drawn: the whole image when it is of a
-// sane size, otherwise a band around what the control shows (what a position update
-// within the current line can reach).
+// sane size, otherwise a band around what the control shows, wide enough for every
+// position update until the current line changes.
 struct TLrcImageBand {
     int top = 0;
     int height = 0;
 
     int Bottom() const { return top + height; }
-    // True when the rows [from, from + rows) of the full image lie in the band.
-    bool Covers(int from, int rows) const;
+    friend bool operator==(const TLrcImageBand&, const TLrcImageBand&) = default;
 };
 
 // Largest lyric image kept whole, in rows.
@@ -58,5 +57,8 @@ inline constexpr int kLrcMaxImageRows = 8192;
 
 TLrcImageBand LrcImageBandFor(const TLrcLayout& layout, int controlHeight,
                               int maxRows = kLrcMaxImageRows);
+
+// True when every row of the image that the control shows at `layout` lies in `band`.
+bool LrcBandCovers(const TLrcImageBand& band, const TLrcLayout& layout, int controlHeight);
 
 }  // namespace velmo

@@ -64,9 +64,10 @@ class TPlaylistViewModel final : public TDDPlaylistOwner {
     // The navigation keys; Shift extends the selection. False on an empty list.
     bool Key(TPlaylistKey key, bool shift);
 
-    // A drag over the list at drop index `dropIndex` (PlaylistDropIndexAt): marks the
-    // list as reorganising; returns true when the marker moved to `markerY`.
-    bool DragOver(int markerY);
+    // A drag over the list at height y of a list `listWidth` wide: marks the list as
+    // reorganising and puts the drop marker on the top edge of the row the selection
+    // would go before. False when y is above the view (no marker there).
+    bool DragOver(int y, int listWidth);
     // The drag ended. Dropped on the list: the selection moves before `targetIndex`
     // (-1: to the end). Otherwise a drag that never reached the list leaves only the
     // anchor selected.

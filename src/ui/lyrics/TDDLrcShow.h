@@ -74,11 +74,14 @@ class TDDLrcShow : public SkinnedWidget {
 
   private:
     TLrcRenderParams RenderParams() const;
-    // Works out the current line and the image offset for the present position, and
-    // draws the lyric image again when it no longer fits what is shown.
-    void Render();
+    // Works out the current line and the image offset for the present position; a change
+    // of the current line (or the redraw flag) publishes its text and marks the lyric
+    // image for redrawing.
+    void UpdateState();
+    // Draws the lines into the lyric image (the band of it that is kept).
     void RedrawImage();
     void RepaintNow();
+    void FontChanged();
 
     TLyricHandle lyric_;
     TDDBitmapEx32 image_;
@@ -101,6 +104,7 @@ class TDDLrcShow : public SkinnedWidget {
     bool redrawNeeded_ = true;
     bool imageStale_ = true;
     int imageRedraws_ = 0;
+    int textHeight_ = 0;  // of "S" in the lyric font
 };
 
 }  // namespace velmo

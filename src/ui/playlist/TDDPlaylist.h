@@ -5,10 +5,12 @@
 // It owns the entries; the selection, scrolling and reordering rules live in
 // TPlaylistViewModel (core), this widget paints the rows and forwards the events.
 
+#include <QCursor>
 #include <QTimer>
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "core/gfx/Color32.h"
@@ -17,10 +19,11 @@
 #include "core/playlist/PlaylistViewModel.h"
 #include "ui/controls/TDDCustomControl.h"
 
+class QPainter;
+
 namespace velmo {
 
 class TDDScrollBar;
-class TDDBitmapEx32;
 
 class TDDPlaylist : public TDDCustomControl {
     Q_OBJECT
@@ -144,8 +147,9 @@ class TDDPlaylist : public TDDCustomControl {
     void DragOver(QPoint point);
     void EndDrag(bool droppedOnList, QPoint point);
 
-    void DrawRows(TDDBitmapEx32& canvas) const;
-    void DrawDropMarker(TDDBitmapEx32& canvas) const;
+    void DrawRows(QPainter& painter) const;
+    void DrawRow(QPainter& painter, int index, int numberWidth, int lengthWidth) const;
+    void DrawDropMarker(TDDBitmap32& frame) const;
 
     TPlaylistViewModel model_;
     TDDScrollBar* scrollBar_ = nullptr;  // child widget
@@ -165,11 +169,14 @@ class TDDPlaylist : public TDDCustomControl {
     bool showNumbers_ = true;
     bool showLength_ = true;
 
+    bool leftDown_ = false;
     bool dblClicking_ = false;
     bool dragBegun_ = false;
     bool dragging_ = false;
     QPoint dragOrigin_;
     std::unique_ptr<QTimer> autoScrollTimer_;
+    // The cursor the skin gave the view, put back when a drag ends.
+    std::optional<QCursor> cursorBeforeDrag_;
     int wheelRemainder_ = 0;
 };
 
