@@ -68,6 +68,7 @@ class PrivatePulseServer {
     }
     bool running() const { return running_; }
     std::string server() const { return "unix:" + socket_; }
+    void stop() { std::system(("pactl -s '" + server() + "' exit >/dev/null 2>&1").c_str()); }
 
   private:
     TempDir dir_;
@@ -174,6 +175,32 @@ TEST(PulseOutput, PlaysAToneThroughTheSoundServerAtItsLevel) {
     for (std::size_t start = 0; start + 4410 <= frames; start += 2205)
         best = std::max(best, ToneAmplitude(recorded, start, start + 4410, 1000, 44100));
     EXPECT_NEAR(20 * std::log10(best / 0.5), 0.0, 1.0);
+}
+
+TEST(PulseOutput, LosingTheServerKeepsTimeInSilence) {
+    PrivatePulseServer server;
+    if (!server.running())
+        GTEST_SKIP() << "no PulseAudio server could be started here";
+    TempDir dir;
+    dir.write("tone.wav", MakeSineWav({.seconds = 0.5}));
+    AudioLayer layer([](const OutputFormat& format) {
+        OutputChoice choice;
+        std::string error;
+        choice.device = PulseOutput::connect(format, error);
+        return choice;
+    });
+    ASSERT_TRUE(layer.OpenOutput(AudioLayer::kDefaultDevice, 44100));
+    const AudioHandle h = layer.OpenFileStream(dir.file("tone.wav"));
+    std::atomic<bool> ended{false};
+    layer.OnStreamEnd(h, [&] { ended = true; });
+    server.stop();
+    ASSERT_TRUE(WaitFor([&] { return !std::filesystem::exists(server.server().substr(5)); }, 3000));
+    layer.PlayStream(h, false);
+    // No sound any more, but the track still takes its time and ends.
+    std::this_thread::sleep_for(200ms);
+    EXPECT_FALSE(ended);
+    EXPECT_TRUE(WaitFor([&] { return ended.load(); }, 3000));
+    EXPECT_NEAR(layer.BytesToSeconds(h, layer.StreamPositionBytes(h)), 0.5, 0.001);
 }
 
 namespace {

@@ -5,6 +5,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <string>
+
+#include "core/base/Trace.h"
 
 namespace velmo {
 
@@ -62,17 +65,34 @@ bool PulseOutput::write(const float* samples, std::int64_t frames) {
         const std::int64_t n = std::min(frames, kWriteChunkFrames);
         int code = 0;
         const std::size_t bytes = static_cast<std::size_t>(n * format_.channels) * sizeof(float);
-        if (pa_simple_write(connection_, samples, bytes, &code) < 0)
-            return false;
+        if (!broken_ && pa_simple_write(connection_, samples, bytes, &code) < 0) {
+            // The server went away. Playback goes on in silence at the same pace, so
+            // positions and track ends still come as the listener would expect.
+            Trace("audio", std::string("sound server lost: ") + pa_strerror(code));
+            broken_ = true;
+        }
+        if (broken_)
+            waitAsIfPlayed(n);
         {
             std::lock_guard lock(mutex_);
             written_ += n;
         }
-        notePlayed();
+        if (!broken_)
+            notePlayed();
         samples += n * format_.channels;
         frames -= n;
     }
     return !interrupted_;
+}
+
+void PulseOutput::waitAsIfPlayed(std::int64_t frames) {
+    // Keep no more than the usual buffer ahead of what counts as played.
+    const std::int64_t buffer = std::int64_t{format_.rate} * kTargetLatencyMs / 1000;
+    std::unique_lock lock(mutex_);
+    const std::int64_t excess = written_ + frames - playedFrames(lock) - buffer;
+    if (excess > 0)
+        wakeup_.wait_for(lock, std::chrono::microseconds(excess * 1'000'000 / format_.rate),
+                         [&] { return interrupted_.load(); });
 }
 
 void PulseOutput::notePlayed() {
@@ -87,9 +107,13 @@ void PulseOutput::notePlayed() {
 }
 
 std::int64_t PulseOutput::playedFrames() const {
+    std::unique_lock lock(mutex_);
+    return playedFrames(lock);
+}
+
+std::int64_t PulseOutput::playedFrames(std::unique_lock<std::mutex>&) const {
     // Between writes the server keeps playing: move on with the clock, never past what
     // was written.
-    std::lock_guard lock(mutex_);
     const std::int64_t since = steadyMicros() - noteMicros_;
     return std::min(written_, playedAtNote_ + since * format_.rate / 1'000'000);
 }
@@ -100,7 +124,9 @@ std::int64_t PulseOutput::writtenFrames() const {
 }
 
 void PulseOutput::interrupt() {
+    std::lock_guard lock(mutex_);
     interrupted_ = true;
+    wakeup_.notify_all();
 }
 
 }  // namespace velmo

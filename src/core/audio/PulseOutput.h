@@ -3,6 +3,7 @@
 // serve it too). The buffer is kept short so that pausing and seeking are heard soon.
 
 #include <atomic>
+#include <condition_variable>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -28,11 +29,15 @@ class PulseOutput final : public OutputDevice {
   private:
     PulseOutput(pa_simple* connection, const OutputFormat& format);
     void notePlayed();
+    void waitAsIfPlayed(std::int64_t frames);
+    std::int64_t playedFrames(std::unique_lock<std::mutex>& locked) const;
 
     pa_simple* connection_;
     const OutputFormat format_;
     std::atomic<bool> interrupted_{false};
+    bool broken_ = false;  // writer thread only
     mutable std::mutex mutex_;
+    std::condition_variable wakeup_;
     std::int64_t written_ = 0;
     // What the server said was heard after the last write, and when (steady micros).
     std::int64_t playedAtNote_ = 0;
