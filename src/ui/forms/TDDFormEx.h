@@ -1,0 +1,30 @@
+#pragma once
+// A skinned form: a TDDForm with a background bitmap. The window frame (TDDWindow) paints
+// the skin's frame and interior into this background, and every other skinned control
+// copies the part under itself as its backdrop, so nothing redraws the frame to paint
+// one button.
+
+#include "core/gfx/TDDBitmap32.h"
+#include "ui/controls/SkinBackgroundSource.h"
+#include "ui/forms/TDDForm.h"
+
+namespace velmo {
+
+class TDDFormEx : public TDDForm, public SkinBackgroundSource {
+    Q_OBJECT
+  public:
+    explicit TDDFormEx(QWidget* parent = nullptr);
+    ~TDDFormEx() override;
+
+    TDDBitmap32& Background() { return background_; }
+    const TDDBitmap32* SkinBackground() const override { return &background_; }
+
+  protected:
+    // Copies the background at (0, 0); what it does not cover stays black.
+    void paintEvent(QPaintEvent* event) override;
+
+  private:
+    TDDBitmap32 background_;
+};
+
+}  // namespace velmo
