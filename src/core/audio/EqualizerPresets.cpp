@@ -1,0 +1,130 @@
+#include "core/audio/EqualizerPresets.h"
+
+#include <libxml/xmlreader.h>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "core/base/Files.h"
+#include "core/base/Text.h"
+
+namespace velmo {
+
+namespace {
+
+struct ReaderFree {
+    void operator()(xmlTextReaderPtr r) const { xmlFreeTextReader(r); }
+};
+
+// The text as UTF-8 without its XML declaration, wrapped in one root element so that a
+// file with several top-level elements still reads to its end.
+std::string WrappedDocument(const std::string& text) {
+    std::string body = text;
+    std::string encoding;
+    if (StartsWith(body, "\xEF\xBB\xBF"))
+        body.erase(0, 3);
+    if (StartsWith(body, "<?xml")) {
+        const std::size_t end = body.find("?>");
+        const std::string decl = body.substr(0, end);
+        if (const std::size_t at = decl.find("encoding"); at != std::string::npos) {
+            const std::size_t open = decl.find_first_of("\"'", at);
+            const std::size_t close =
+                open == std::string::npos ? open : decl.find(decl[open], open + 1);
+            if (close != std::string::npos)
+                encoding = LowerAscii(decl.substr(open + 1, close - open - 1));
+        }
+        body.erase(0, end == std::string::npos ? body.size() : end + 2);
+    }
+    if (encoding == "gb2312" || encoding == "gbk" || encoding == "gb18030")
+        body = Gb18030ToUtf8(body);
+    else
+        body = ExternalToUtf8(body);
+    return "<velmo-effects>" + body + "</velmo-effects>";
+}
+
+std::optional<std::string> AttributeOf(xmlTextReaderPtr reader, const char* name) {
+    // An end tag carries no attributes, even though the reader still knows its element's.
+    if (xmlTextReaderNodeType(reader) == XML_READER_TYPE_END_ELEMENT)
+        return std::nullopt;
+    xmlChar* v = xmlTextReaderGetAttribute(reader, BAD_CAST name);
+    if (!v)
+        return std::nullopt;
+    std::string s(reinterpret_cast<const char*>(v));
+    xmlFree(v);
+    return s;
+}
+
+std::optional<int> IntAttribute(xmlTextReaderPtr reader, const char* name) {
+    const std::optional<std::string> text = AttributeOf(reader, name);
+    return text ? ParseInt(*text) : std::nullopt;
+}
+
+// Visits every "eq" tag (start, empty or end tag) in document order until `visit` says
+// stop or the text ends.
+void ForEachEqTag(const std::string& text, const std::function<bool(xmlTextReaderPtr)>& visit) {
+    const std::string doc = WrappedDocument(text);
+    std::unique_ptr<xmlTextReader, ReaderFree> reader(
+        xmlReaderForMemory(doc.data(), static_cast<int>(doc.size()), nullptr, "UTF-8",
+                           XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING));
+    if (!reader)
+        return;
+    while (xmlTextReaderRead(reader.get()) == 1) {
+        const int type = xmlTextReaderNodeType(reader.get());
+        if (type != XML_READER_TYPE_ELEMENT && type != XML_READER_TYPE_END_ELEMENT)
+            continue;
+        const xmlChar* name = xmlTextReaderConstName(reader.get());
+        if (!name || LowerAscii(reinterpret_cast<const char*>(name)) != "eq")
+            continue;
+        if (!visit(reader.get()))
+            return;
+    }
+}
+
+}  // namespace
+
+std::vector<EqPreset> ParseEqualizerMenu(const std::string& text) {
+    std::vector<EqPreset> presets;
+    ForEachEqTag(text, [&](xmlTextReaderPtr reader) {
+        const std::optional<int> id = IntAttribute(reader, "id");
+        if (!id)
+            return false;
+        presets.push_back({*id, AttributeOf(reader, "name").value_or("")});
+        return true;
+    });
+    return presets;
+}
+
+std::vector<EqGains> ParseEqualizerGains(const std::string& text, int id) {
+    std::vector<EqGains> found;
+    ForEachEqTag(text, [&](xmlTextReaderPtr reader) {
+        const std::optional<int> presetId = IntAttribute(reader, "id");
+        if (!presetId)
+            return false;
+        if (*presetId != id)
+            return true;
+        EqGains gains{};
+        for (int k = 0; k < 10; ++k) {
+            const std::optional<int> gain =
+                IntAttribute(reader, ("q" + std::to_string(k + 1)).c_str());
+            if (!gain)
+                return false;
+            gains[static_cast<std::size_t>(k)] = *gain;
+        }
+        found.push_back(gains);
+        return true;
+    });
+    return found;
+}
+
+std::vector<EqPreset> ReadEqualizerMenu(const std::string& path) {
+    const std::optional<std::string> text = ReadFileBytes(path);
+    return text ? ParseEqualizerMenu(*text) : std::vector<EqPreset>{};
+}
+
+std::vector<EqGains> ReadEqualizerGains(const std::string& path, int id) {
+    const std::optional<std::string> text = ReadFileBytes(path);
+    return text ? ParseEqualizerGains(*text, id) : std::vector<EqGains>{};
+}
+
+}  // namespace velmo

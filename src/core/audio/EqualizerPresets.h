@@ -1,0 +1,33 @@
+#pragma once
+// The equalizer presets of effect.dat: the list the equalizer menu shows, and the gains of
+// a chosen preset. The file is XML-like text with one empty "eq" element per preset (id,
+// name, q1..q10 in dB); it need not have a single root element.
+//
+// A value that is not an integer ends the reading there, as the menu and the equalizer
+// have always treated a damaged file: the presets before it still count.
+
+#include <array>
+#include <string>
+#include <vector>
+
+namespace velmo {
+
+struct EqPreset {
+    int id = 0;
+    std::string name;  // UTF-8
+};
+
+using EqGains = std::array<int, 10>;
+
+// The presets in file order (for the menu). A missing file gives none.
+std::vector<EqPreset> ReadEqualizerMenu(const std::string& path);
+
+// The gains of every preset whose id is `id`, in file order: each is applied in turn, so
+// the last one wins. None when no preset has it.
+std::vector<EqGains> ReadEqualizerGains(const std::string& path, int id);
+
+// The same, from the file's text (for tests and fuzzing).
+std::vector<EqPreset> ParseEqualizerMenu(const std::string& text);
+std::vector<EqGains> ParseEqualizerGains(const std::string& text, int id);
+
+}  // namespace velmo
