@@ -1,5 +1,6 @@
 #include "core/audio/AudioTagReader.h"
 
+#include <taglib/audioproperties.h>
 #include <taglib/fileref.h>
 #include <taglib/id3v1tag.h>
 #include <taglib/id3v2tag.h>
@@ -76,6 +77,27 @@ TTags AudioTagReader::ReadTags(const std::string& fileName) {
     tags.Length = days >= 0 ? days : 0;
     readTexts(fileName, tags);
     layer_.FreeStream(h);
+    return tags;
+}
+
+TTags AudioTagReader::ReadTagsQuick(const std::string& fileName) {
+    int lengthMs = 0;
+    TTags tags;
+    {
+        TagLib::FileRef file(fileName.c_str(), true, TagLib::AudioProperties::Fast);
+        if (file.isNull())
+            return ReadTags(fileName);  // let the decoder decide whether it is a track at all
+        if (const TagLib::AudioProperties* props = file.audioProperties())
+            lengthMs = props->lengthInMilliseconds();
+        if (const TagLib::Tag* tag = file.tag()) {
+            tags.Title = tag->title().to8Bit(true);
+            tags.Artist = tag->artist().to8Bit(true);
+            tags.Album = tag->album().to8Bit(true);
+        }
+    }
+    if (lengthMs <= 0)
+        return ReadTags(fileName);
+    tags.Length = static_cast<float>(lengthMs / 86400000.0);
     return tags;
 }
 

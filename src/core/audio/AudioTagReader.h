@@ -16,6 +16,11 @@ class AudioTagReader final : public TagReader {
   public:
     explicit AudioTagReader(AudioLayer& layer);
     TTags ReadTags(const std::string& fileName) override;
+    // The same texts, with the length from the tag library's own quick reading of the
+    // stream headers where it has one, and from the decoder otherwise. Adding many files
+    // at once uses this: it is several times faster, and a track's exact length replaces
+    // it when the track first plays.
+    TTags ReadTagsQuick(const std::string& fileName);
 
   private:
     AudioLayer& layer_;
