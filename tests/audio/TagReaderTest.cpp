@@ -134,3 +134,19 @@ TEST_F(TagReaderTest, ManyThreadsReadAtOnce) {
         t.join();
     EXPECT_EQ(wrong, 0);
 }
+
+TEST_F(TagReaderTest, QuickReadingAgreesWithTheDecoder) {
+    const std::string mp3 = plainMp3();
+    if (mp3.empty())
+        GTEST_SKIP() << "no ffmpeg to make an MP3";
+    dir.write("a.mp3", mp3 + id3v1(Utf8ToGb18030("七里香"), "A", "B"));
+    dir.write("tags-only.mp3", id3v1("Title", "Artist", "Album"));
+    dir.write("b.wav", MakeSineWav({.seconds = 0.5}));
+    for (const char* name : {"a.mp3", "b.wav", "tags-only.mp3", "missing.mp3"}) {
+        const TTags exact = reader.ReadTags(dir.file(name));
+        const TTags quick = reader.ReadTagsQuick(dir.file(name));
+        EXPECT_EQ(quick.Title, exact.Title) << name;
+        EXPECT_EQ(quick.Artist, exact.Artist) << name;
+        EXPECT_NEAR(quick.Length * 86400, exact.Length * 86400, 0.06) << name;
+    }
+}
