@@ -8,6 +8,7 @@
 
 #include "core/base/Files.h"
 #include "core/base/Text.h"
+#include "core/config/XmlDocument.h"
 
 namespace velmo {
 
@@ -17,29 +18,14 @@ struct ReaderFree {
     void operator()(xmlTextReaderPtr r) const { xmlFreeTextReader(r); }
 };
 
-// The text as UTF-8 without its XML declaration, wrapped in one root element so that a
-// file with several top-level elements still reads to its end.
+// The text as UTF-8, its declaration dropped and the rest wrapped in one root element, so
+// that a file with several top-level elements still reads to its end.
 std::string WrappedDocument(const std::string& text) {
-    std::string body = text;
-    std::string encoding;
-    if (StartsWith(body, "\xEF\xBB\xBF"))
-        body.erase(0, 3);
+    std::string body = XmlTextAsUtf8(text);
     if (StartsWith(body, "<?xml")) {
         const std::size_t end = body.find("?>");
-        const std::string decl = body.substr(0, end);
-        if (const std::size_t at = decl.find("encoding"); at != std::string::npos) {
-            const std::size_t open = decl.find_first_of("\"'", at);
-            const std::size_t close =
-                open == std::string::npos ? open : decl.find(decl[open], open + 1);
-            if (close != std::string::npos)
-                encoding = LowerAscii(decl.substr(open + 1, close - open - 1));
-        }
         body.erase(0, end == std::string::npos ? body.size() : end + 2);
     }
-    if (encoding == "gb2312" || encoding == "gbk" || encoding == "gb18030")
-        body = Gb18030ToUtf8(body);
-    else
-        body = ExternalToUtf8(body);
     return "<velmo-effects>" + body + "</velmo-effects>";
 }
 

@@ -37,6 +37,11 @@ std::optional<EncodingDecl> FindEncodingDecl(std::string_view bytes) {
                         LowerAscii(decl.substr(open + 1, close - open - 1))};
 }
 
+bool IsChineseEncoding(const std::string& lowerName) {
+    return lowerName == "gb2312" || lowerName == "gbk" || lowerName == "cp936" ||
+           lowerName == "gb18030";
+}
+
 xmlDocPtr ReadXml(std::string_view bytes) {
     if (bytes.size() > static_cast<std::size_t>(INT32_MAX))
         return nullptr;
@@ -46,19 +51,28 @@ xmlDocPtr ReadXml(std::string_view bytes) {
 
 }  // namespace
 
-xmlDocPtr ParseXmlMemory(std::string_view bytes) {
-    // Files that say GB2312 were often written by programs that used the wider GBK code
-    // page under that name. Such a file is decoded as GB18030, which reads both, so it
-    // loads instead of failing on the first character outside GB2312.
+std::string XmlTextAsUtf8(std::string_view bytes) {
+    if (StartsWith(bytes, "\xEF\xBB\xBF"))
+        bytes.remove_prefix(3);
     const std::optional<EncodingDecl> decl = FindEncodingDecl(bytes);
-    if (decl &&
-        (decl->lowerName == "gb2312" || decl->lowerName == "gbk" || decl->lowerName == "cp936")) {
-        std::string utf8 = Gb18030ToUtf8(bytes);
-        if (const std::optional<EncodingDecl> again = FindEncodingDecl(utf8))
-            utf8.replace(again->at, again->size, "UTF-8");
-        return ReadXml(utf8);
-    }
-    return ReadXml(bytes);
+    // Files that say GB2312 were often written by programs that used the wider GBK code
+    // page under that name; GB18030 reads both. Without a declaration, or with one that
+    // says UTF-8 over bytes that are not, the text is taken as UTF-8 when it is valid and
+    // as GB18030 otherwise.
+    const bool chinese = decl && IsChineseEncoding(decl->lowerName);
+    std::string utf8 = chinese ? Gb18030ToUtf8(bytes) : ExternalToUtf8(bytes);
+    if (const std::optional<EncodingDecl> again = FindEncodingDecl(utf8))
+        utf8.replace(again->at, again->size, "UTF-8");
+    return utf8;
+}
+
+xmlDocPtr ParseXmlMemory(std::string_view bytes) {
+    const std::optional<EncodingDecl> decl = FindEncodingDecl(bytes);
+    if (!decl || decl->lowerName == "utf-8" || decl->lowerName == "utf8")
+        return IsValidUtf8(bytes) ? ReadXml(bytes) : ReadXml(XmlTextAsUtf8(bytes));
+    if (IsChineseEncoding(decl->lowerName))
+        return ReadXml(XmlTextAsUtf8(bytes));
+    return ReadXml(bytes);  // another encoding the parser knows by its name
 }
 
 xmlDocPtr ParseXmlFile(const std::string& path) {

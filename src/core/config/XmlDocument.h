@@ -15,6 +15,12 @@ namespace velmo {
 xmlDocPtr ParseXmlFile(const std::string& path);
 xmlDocPtr ParseXmlMemory(std::string_view bytes);
 
+// XML text from outside as UTF-8 with its declaration saying so: a declared GB2312, GBK or
+// GB18030 is decoded as GB18030; otherwise valid UTF-8 is kept and anything else is read
+// as GB18030. Pull parsers follow a declared encoding over the one they are given, hence
+// the rewritten declaration.
+std::string XmlTextAsUtf8(std::string_view bytes);
+
 // Indented document text with the given declared encoding; characters the encoding
 // lacks become character references, so nothing is lost.
 std::string SerializeXml(xmlDocPtr doc, const char* encoding);
