@@ -112,8 +112,9 @@ TEST(PlaylistViewGeometry, RowColumns) {
 TEST(PlaylistViewGeometry, TextIsCentredInItsRow) {
     const TRect row{0, 14, 100, 28};
     EXPECT_EQ(PlaylistRowBaseline(row, 10, 2), 14 + 1 + 10);
-    // A cell taller than the row gives its extra pixel to the top, keeping descenders.
+    // Ink taller than the row gives its extra pixel to the top, keeping descenders.
     EXPECT_EQ(PlaylistRowBaseline(row, 12, 3), 14 - 1 + 12);
+    EXPECT_EQ(PlaylistRowBaseline(row, 11, 3), 14 + 11);
 }
 
 TEST(LengthFormat, MinutesAndSecondsWithinTheHour) {

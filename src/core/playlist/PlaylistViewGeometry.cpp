@@ -6,7 +6,7 @@ namespace velmo {
 
 namespace {
 
-// Division that rounds toward minus infinity, for centring a cell taller than its row.
+// Division that rounds toward minus infinity, for centring ink taller than its row.
 int FloorDiv(int a, int b) {
     const int q = a / b;
     return (a % b != 0 && (a < 0) != (b < 0)) ? q - 1 : q;
@@ -86,8 +86,8 @@ TPlaylistRowLayout LayoutPlaylistRow(const TRect& row, bool showNumbers, bool sh
     return layout;
 }
 
-int PlaylistRowBaseline(const TRect& row, int ascent, int descent) {
-    return row.Top + FloorDiv(row.Height() - (ascent + descent), 2) + ascent;
+int PlaylistRowBaseline(const TRect& row, int inkAscent, int inkDescent) {
+    return row.Top + FloorDiv(row.Height() - (inkAscent + inkDescent), 2) + inkAscent;
 }
 
 }  // namespace velmo

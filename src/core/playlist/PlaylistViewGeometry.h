@@ -69,8 +69,9 @@ struct TPlaylistRowLayout {
 TPlaylistRowLayout LayoutPlaylistRow(const TRect& row, bool showNumbers, bool showLength,
                                      int numberWidth, int lengthWidth);
 
-// The baseline of a row's text: the text's cell (ascent + descent) centred in the row,
-// so a font taller than the row loses as little of its descenders as it can.
-int PlaylistRowBaseline(const TRect& row, int ascent, int descent);
+// The baseline of a row's text, given how far the font's ink reaches above the baseline
+// (accents, CJK glyphs) and below it (descenders, the baseline row included): the ink is
+// centred in the row, so a font whose cell is taller than the row keeps its descenders.
+int PlaylistRowBaseline(const TRect& row, int inkAscent, int inkDescent);
 
 }  // namespace velmo

@@ -34,6 +34,10 @@ QRect ToQRect(const TRect& r) {
     return QRect(r.Left, r.Top, r.Width(), r.Height());
 }
 
+// Text that reaches as high and as low as row texts do: accented capitals, CJK glyphs,
+// descenders.
+const QString kInkSample = QStringLiteral("ÁÉÖgjpqy分享|");
+
 std::optional<TPlaylistKey> NavigationKey(int key) {
     switch (key) {
         case Qt::Key_PageUp:
@@ -287,15 +291,27 @@ void TDDPlaylist::DrawRows(QPainter& painter) const {
                      : 0;
     const int lengthWidth =
         showLength_ ? metrics.horizontalAdvance(QStringLiteral("M") + ToQString(timeFormat_)) : 0;
+    const RowInk ink = InkOf(painter);
     for (int row = 0; row < model_.VisibleCount(); ++row) {
         const int index = model_.TopIndex() + row;
         if (index >= count)
             break;
-        DrawRow(painter, index, numberWidth, lengthWidth);
+        DrawRow(painter, index, {numberWidth, lengthWidth, ink});
     }
 }
 
-void TDDPlaylist::DrawRow(QPainter& painter, int index, int numberWidth, int lengthWidth) const {
+TDDPlaylist::RowInk TDDPlaylist::InkOf(const QPainter& painter) const {
+    // Measured once per font: finding the tight box of a sample takes a while.
+    const QString key = painter.font().key() + QString::number(painter.device()->logicalDpiY());
+    if (key != inkFontKey_) {
+        const QRect box = painter.fontMetrics().tightBoundingRect(kInkSample);
+        ink_ = {-box.top(), box.bottom() + 1};
+        inkFontKey_ = key;
+    }
+    return ink_;
+}
+
+void TDDPlaylist::DrawRow(QPainter& painter, int index, const RowColumns& columns) const {
     const TDDPlaylistItem& item = *model_.Items().Items(index);
     const TRect rect = ItemRect(index);
     TColor32 color = textColor_;
@@ -308,9 +324,9 @@ void TDDPlaylist::DrawRow(QPainter& painter, int index, int numberWidth, int len
     painter.setPen(TextColorOf(color));
 
     const QFontMetrics metrics = painter.fontMetrics();
-    const TPlaylistRowLayout row =
-        LayoutPlaylistRow(rect, showNumbers_, showLength_, numberWidth, lengthWidth);
-    const int baseline = PlaylistRowBaseline(rect, metrics.ascent(), metrics.descent());
+    const TPlaylistRowLayout row = LayoutPlaylistRow(rect, showNumbers_, showLength_,
+                                                     columns.numberWidth, columns.lengthWidth);
+    const int baseline = PlaylistRowBaseline(rect, columns.ink.ascent, columns.ink.descent);
     if (showNumbers_)
         painter.drawText(QPoint(row.numberX, baseline), QString::number(index + 1) + '.');
     const QString caption = metrics.elidedText(ToQString(item.Caption), Qt::ElideRight,

@@ -6,6 +6,7 @@
 // TPlaylistViewModel (core), this widget paints the rows and forwards the events.
 
 #include <QCursor>
+#include <QString>
 #include <QTimer>
 
 #include <cstdint>
@@ -147,8 +148,19 @@ class TDDPlaylist : public TDDCustomControl {
     void DragOver(QPoint point);
     void EndDrag(bool droppedOnList, QPoint point);
 
+    // How far the row font's ink reaches above and below the baseline.
+    struct RowInk {
+        int ascent = 0;
+        int descent = 0;
+    };
+    struct RowColumns {
+        int numberWidth = 0;
+        int lengthWidth = 0;
+        RowInk ink;
+    };
     void DrawRows(QPainter& painter) const;
-    void DrawRow(QPainter& painter, int index, int numberWidth, int lengthWidth) const;
+    void DrawRow(QPainter& painter, int index, const RowColumns& columns) const;
+    RowInk InkOf(const QPainter& painter) const;
     void DrawDropMarker(TDDBitmap32& frame) const;
 
     TPlaylistViewModel model_;
@@ -178,6 +190,8 @@ class TDDPlaylist : public TDDCustomControl {
     // The cursor the skin gave the view, put back when a drag ends.
     std::optional<QCursor> cursorBeforeDrag_;
     int wheelRemainder_ = 0;
+    mutable QString inkFontKey_;
+    mutable RowInk ink_;
 };
 
 }  // namespace velmo
