@@ -65,8 +65,10 @@ class TDDLrcShow : public SkinnedWidget {
     const TLyricHandle& Lyric() const { return lyric_; }
     // The index of the highlighted line as of the last position update (-1 none).
     int CurrentIndex() const { return lastIndex_; }
-    // How many times the lyric image has been drawn; for tests and measurements.
+    // How many times the lyric image has been drawn, and how many rows of it are kept;
+    // for tests and measurements.
     int ImageRedraws() const { return imageRedraws_; }
+    int ImageRows() const { return image_.Height(); }
 
   protected:
     void Draw(TDDBitmap32& frame) override;

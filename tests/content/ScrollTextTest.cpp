@@ -1,0 +1,140 @@
+// The scrolling title label offscreen: its defaults, measuring, and the timer's steps.
+
+#include <gtest/gtest.h>
+#include <QFontInfo>
+
+#include <vector>
+
+#include "controls/ControlTestSupport.h"
+#include "ui/controls/TScrollText.h"
+
+using namespace velmo;
+using velmo::test::ShownPixel;
+using velmo::test::TestForm;
+
+namespace {
+
+class ScrollTextTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        label = new TScrollText(&form);
+        form.ShowAndWait();
+    }
+
+    TestForm form{300, 60, 0xFF000000};
+    TScrollText* label = nullptr;  // owned by the form
+};
+
+}  // namespace
+
+TEST_F(ScrollTextTest, Defaults) {
+    EXPECT_TRUE(label->Active());
+    EXPECT_TRUE(label->TimerRunning());
+    EXPECT_EQ(label->Interval(), 200);
+    EXPECT_EQ(label->Step(), 5);
+    EXPECT_EQ(label->ScrollDirection(), TScrollDirect::sdLeft);
+    EXPECT_EQ(label->Offset(), 0);
+    EXPECT_EQ(label->width(), 200);
+    EXPECT_FALSE(label->WordWrap());
+    EXPECT_EQ(label->Alignment(), Qt::AlignLeft);
+    EXPECT_EQ(label->Layout(), Qt::AlignVCenter);
+    EXPECT_EQ(QFontInfo(label->font()).pixelSize(), 12);
+    EXPECT_EQ(label->FontName(), "宋体");
+    EXPECT_EQ(ShownPixel(*label, 150, 8), 0xFF008000u);  // green
+
+    // Chinese text finds a face with its glyphs: aqua ink on the green.
+    label->SetScrollText("分享音乐 分享快乐");
+    const QImage shot = label->grab().toImage();
+    int ink = 0;
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x)
+            ink += qBlue(shot.pixel(x, y)) > 128;
+    EXPECT_GT(ink, 40);
+}
+
+TEST_F(ScrollTextTest, TheWidthExtentCountsHalfAnEmPerByte) {
+    label->SetScrollText("iiiiiiiiiiiiiiiiiiii");  // 20 narrow bytes
+    EXPECT_GE(label->TextWidthExtent(), 120);
+    label->SetScrollText("WWWWWWWWWWWWWWWWWWWWWWWWW");  // wider than the estimate
+    EXPECT_GT(label->TextWidthExtent(), 12 * 25 / 2);
+    EXPECT_GT(label->TextHeightExtent(), 0);
+}
+
+TEST_F(ScrollTextTest, TicksMoveTheTextOutAndBackInFromTheRight) {
+    label->SetScrollText("ab");  // shorter than the label: it still scrolls and wraps
+    const int width = label->TextWidthExtent();
+    std::vector<int> reported;
+    label->OnFrameScrolled = [&](TScrollDirect direct, std::int32_t pos, bool&) {
+        EXPECT_EQ(direct, TScrollDirect::sdLeft);
+        reported.push_back(pos);
+    };
+    int ticks = 0;
+    while (reported.empty() && ticks < 100) {
+        label->TimerTick();
+        ++ticks;
+    }
+    ASSERT_EQ(reported.size(), 1u);
+    EXPECT_LT(reported[0], -width);
+    EXPECT_EQ(label->Offset(), 199);
+    EXPECT_TRUE(label->Active());
+    EXPECT_TRUE(label->TimerRunning());
+    label->TimerTick();
+    EXPECT_EQ(label->Offset(), 194);
+
+    // Setting the text starts again from 0.
+    label->SetScrollText("ab");
+    EXPECT_EQ(label->Offset(), 0);
+}
+
+TEST_F(ScrollTextTest, AnAbortingHandlerStopsTheScrolling) {
+    label->SetScrollText("ab");
+    label->OnFrameScrolled = [](TScrollDirect, std::int32_t, bool& abort) { abort = true; };
+    for (int i = 0; i < 100 && label->Active(); ++i)
+        label->TimerTick();
+    EXPECT_FALSE(label->Active());
+    EXPECT_FALSE(label->TimerRunning());
+    EXPECT_LT(label->Offset(), -label->TextWidthExtent());  // left where it was
+    label->SetActive(true);
+    EXPECT_TRUE(label->TimerRunning());
+}
+
+TEST_F(ScrollTextTest, StepZeroFreezesAndAStepAsWideAsTheLabelIsRefused) {
+    label->SetScrollText("abc");
+    label->SetStep(200);
+    EXPECT_EQ(label->Step(), 5);
+    label->SetStep(0);
+    label->TimerTick();
+    EXPECT_EQ(label->Offset(), 0);
+    EXPECT_TRUE(label->Active());
+}
+
+TEST_F(ScrollTextTest, VerticalDirectionsWrapWordsAndLayOutFromTheTop) {
+    label->SetScrollText("abc");
+    label->TimerTick();
+    label->SetScrollDirection(TScrollDirect::sdUp);
+    EXPECT_TRUE(label->WordWrap());
+    EXPECT_EQ(label->Layout(), Qt::AlignTop);
+    EXPECT_EQ(label->Offset(), 0);
+    label->SetLayout(Qt::AlignBottom);
+    EXPECT_EQ(label->Layout(), Qt::AlignTop);
+    label->SetAlignment(Qt::AlignHCenter);
+    EXPECT_EQ(label->Alignment(), Qt::AlignHCenter);
+    label->TimerTick();
+    EXPECT_EQ(label->Offset(), -5);
+
+    label->SetScrollDirection(TScrollDirect::sdRight);
+    EXPECT_FALSE(label->WordWrap());
+    EXPECT_EQ(label->Alignment(), Qt::AlignLeft);
+    label->SetAlignment(Qt::AlignRight);
+    EXPECT_EQ(label->Alignment(), Qt::AlignLeft);
+    label->SetLayout(Qt::AlignBottom);
+    EXPECT_EQ(label->Layout(), Qt::AlignBottom);
+}
+
+TEST_F(ScrollTextTest, ATransparentLabelShowsWhatIsBehindIt) {
+    label->SetTransparent(true);
+    EXPECT_NE(ShownPixel(*label, 150, 8), 0xFF008000u);
+    label->SetTransparent(false);
+    label->SetColor(0x000000FF);  // red
+    EXPECT_EQ(ShownPixel(*label, 150, 8), 0xFFFF0000u);
+}
