@@ -1,7 +1,10 @@
 #include "ui/windows/TQorMain.h"
 
+#include <QAction>
 #include <QCloseEvent>
 #include <QGuiApplication>
+#include <QLabel>
+#include <QMenu>
 #include <QScreen>
 
 #include "core/base/Files.h"
@@ -9,32 +12,115 @@
 #include "core/config/Settings.h"
 #include "core/config/TDKConfig.h"
 #include "core/shell/Handover.h"
+#include "ui/controls/PopupMenus.h"
+#include "ui/controls/TDDButton.h"
+#include "ui/controls/TDDCheckedButton.h"
+#include "ui/controls/TDDLinkLabel.h"
+#include "ui/controls/TDDSliderBlendEx.h"
+#include "ui/controls/TScrollText.h"
+#include "ui/forms/TPanel.h"
+#include "ui/forms/WindowHelpers.h"
+#include "ui/playlist/TDDPlaylist.h"
+#include "ui/skin/TDDSkin.h"
+#include "ui/visual/TDDVIS.h"
+#include "ui/windows/TQorDeskTopLrc.h"
+#include "ui/windows/TQorLrc.h"
+#include "ui/windows/TQorShare.h"
 
 namespace velmo {
 
-TQorMain::TQorMain(MainWindowContext context) : context_(std::move(context)) {
-    setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+namespace {
+
+template <typename Control>
+Control* HandControl(QWidget* parent) {
+    auto* c = new Control(parent);
+    c->setCursor(Qt::PointingHandCursor);
+    return c;
+}
+
+QLabel* PlainLabel(QWidget* parent, const char* text) {
+    auto* l = new QLabel(QString::fromUtf8(text), parent);
+    l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    return l;
+}
+
+}  // namespace
+
+TQorMain::TQorMain(MainWindowContext context)
+    : TSkinnedWindow(kDesignWidth, kDesignHeight), context_(std::move(context)) {
     setObjectName("Velmo");
-    resize(kDesignWidth, kDesignHeight);
+    // The main window leads: its moves carry the windows docked to it.
+    SetTag(1);
+    forms_.Add(this);
+    QFont f("SimSun");
+    f.setPixelSize(12);
+    setFont(f);
+    CreateControls();
+    CreateMenus();
     FormCreate();
 }
 
 TQorMain::~TQorMain() {
+    // The other windows go first, in the reverse order of their creation.
+    deskTopLrc_.reset();
+    lrc_.reset();
+    share_.reset();
     FormDestroy();
+}
+
+void TQorMain::CreateControls() {
+    for (TDDButton** b : {&btn_previous, &btn_next, &btn_menu, &btn_min, &btn_rndlist, &btn_addfile,
+                          &btn_del, &btn_listm, &btn_mode, &btn_close})
+        *b = HandControl<TDDButton>(this);
+    for (TDDCheckedButton** b : {&btn_play, &btn_sound, &btn_share, &btn_lrc})
+        *b = HandControl<TDDCheckedButton>(this);
+    btn_min->OnClick = [this](QWidget*) { showMinimized(); };
+    btn_close->OnClick = [this](QWidget*) { close(); };
+
+    lbl_time = PlainLabel(this, "00:00/00:00");
+    lbl_mode = PlainLabel(this, "");
+    lbl_stack = PlainLabel(this, "");
+    lbl_title = new TScrollText(this);
+    sldr_music = new TDDSliderBlendEx(this);
+    sldr_volume = new TDDSliderBlendEx(this);
+    sldr_volume->SetMax(100);
+    dvs_1 = new TDDVIS(this);
+    // The spectrum is part of the window's face: pressing it moves the window, as
+    // pressing the labels does (they pass their presses on to the window).
+    dvs_1->OnMouseDown = [this](QWidget*, const MouseInfo& info) {
+        if (info.button == Qt::LeftButton)
+            DragMove(*this);
+    };
+
+    // While the playlist is empty the panel with its two links stands in its place.
+    plst_list = new TDDPlaylist(this);
+    plst_list->hide();
+    pnl_1 = new TPanel(this);
+    lbl_open = HandControl<TDDLinkLabel>(pnl_1);
+    lbl_open->setText("> 打开本地音乐");
+    lbl_open->adjustSize();
+    lbl_rnd = HandControl<TDDLinkLabel>(pnl_1);
+    lbl_rnd->setText("> 随便听听");
+    lbl_rnd->adjustSize();
+}
+
+void TQorMain::CreateMenus() {
+    pm_main = new QMenu(this);
+    pmm_skin = pm_main->addMenu("皮肤");
+    // The menu button drops the main menu below itself.
+    SetMenuAutoPopup(pm_main, false);
+    btn_menu->SetTag(1);
+    btn_menu->SetPopupMenu(pm_main);
 }
 
 void TQorMain::FormCreate() {
     // Step 1 (dropping exceptions of event handlers) is VelmoApplication::notify; step 2
     // (the three worker locks) has no counterpart: workers belong to the registry.
     SetFolders();
-    setAttribute(Qt::WA_OpaquePaintEvent);
-    setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, Qt::black);
-    setPalette(pal);
+    // Step 5: the window paints opaquely over a black ground (TDDFormEx).
     setWindowTitle("Velmo");
-    // Step 6 and 7: the skin loader, the music search and lyric service objects come with
-    // their own parts of the player.
+    skin_ = std::make_unique<TDDSkin>();
+    // Step 7: the music search and lyric service objects come with their own parts.
     ReadConfiguration();
     CreateAudioEngine();
     CreatePluginHost();
@@ -64,20 +150,72 @@ void TQorMain::ReadConfiguration() {
     BuildMenusAndLoadSkin();
     PlaceWindows();
     ToggleLyricDisplay();
+    PlaceShareWindow();
     volumePosition_ = s.volume;
+    sldr_volume->SetPosition(s.volume);
     ShowPlayMode();
 }
 
-void TQorMain::CreateSecondaryWindows() {}
+void TQorMain::CreateSecondaryWindows() {
+    // All start hidden. The desktop lyrics' button bar comes with the desktop lyrics.
+    share_ = std::make_unique<TQorShare>();
+    forms_.Add(share_.get());
+    lrc_ = std::make_unique<TQorLrc>();
+    forms_.Add(lrc_.get());
+    deskTopLrc_ = std::make_unique<TQorDeskTopLrc>();
+    forms_.Add(deskTopLrc_.get());
+}
 
-void TQorMain::BuildMenusAndLoadSkin() {}
+SkinTargets TQorMain::SkinWindows() {
+    return {this, share_.get(), lrc_.get(), deskTopLrc_.get()};
+}
+
+void TQorMain::BuildMenusAndLoadSkin() {
+    skin_->BuildSkinMenu(*pmm_skin, values_.ProgramFolder, values_.SkinName,
+                         [this](QAction* item) { mSkinClick(item); });
+    skin_->BuildEQMenu(values_.ProgramFolder + "effect.dat");
+    LoadSkinSafely(values_.SkinFolder() + "skin.xml");
+}
+
+void TQorMain::LoadSkinSafely(const std::string& path) {
+    try {
+        skin_->LoadSkin(path, SkinWindows());
+    } catch (const std::exception& e) {
+        Trace("skin", path + ": " + e.what());
+    }
+}
+
+void TQorMain::mSkinClick(QAction* item) {
+    item->setChecked(true);
+    // The windows vanish while they are rebuilt, and always come back.
+    std::vector<QWidget*> shown;
+    for (ListedForm* f : forms_.Forms()) {
+        if (f->FormWidget()->isVisible() && !f->FormWidget()->isMinimized()) {
+            shown.push_back(f->FormWidget());
+            f->FormWidget()->showMinimized();
+        }
+    }
+    values_.SkinName = item->data().toString().toStdString();
+    LoadSkinSafely(values_.SkinFolder() + "skin.xml");
+    if (share_->isVisible()) {
+        share_->hide();
+        share_->show();
+    }
+    update();
+    for (QWidget* w : shown)
+        w->showNormal();
+}
 
 void TQorMain::PlaceWindows() {
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    const QRect area = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+    const QRect area = WorkArea();
     const StartupPlacement p = PlaceStartupWindows(
-        {area.x(), area.y(), area.width(), area.height()}, width(), height(), 0);
+        {area.x(), area.y(), area.width(), area.height()}, width(), height(), share_->width());
     move(p.mainLeft, p.mainTop);
+    lrc_->move(p.lyricLeft, p.lyricTop);
+}
+
+void TQorMain::PlaceShareWindow() {
+    share_->move(x() + width(), y());
 }
 
 void TQorMain::ToggleLyricDisplay() {}
@@ -85,7 +223,22 @@ void TQorMain::CreateAudioEngine() {}
 void TQorMain::CreatePluginHost() {}
 void TQorMain::StartUpdateCheck() {}
 void TQorMain::LoadPlaylist() {}
-void TQorMain::ShowPlayMode() {}
+void TQorMain::ShowPlayMode() {
+    // Stop after track has no name of its own: the label keeps what it shows.
+    switch (values_.Mode) {
+        case PlayMode::Sequential:
+            lbl_mode->setText("顺序播放");
+            break;
+        case PlayMode::LoopList:
+            lbl_mode->setText("循环播放");
+            break;
+        case PlayMode::RepeatOne:
+            lbl_mode->setText("单曲循环");
+            break;
+        case PlayMode::StopAfterTrack:
+            break;
+    }
+}
 
 void TQorMain::HandleStartupCommandLine() {
     if (!context_.hasStartupParameters)
@@ -184,6 +337,9 @@ void TQorMain::FormClose() {
               "the unreadable settings file was kept as " + config.KeptAsidePath());
 }
 
-void TQorMain::FormDestroy() {}
+void TQorMain::FormDestroy() {
+    // Steps 1-4 (cache file, engine, plug-ins, service objects) come with their parts.
+    skin_.reset();
+}
 
 }  // namespace velmo

@@ -3,16 +3,34 @@
 // object in a fixed order, its close saves the settings, and its destruction frees
 // everything in the reverse order.
 
-#include <QWidget>
-
 #include <memory>
 #include <string>
 
 #include "core/base/MainThread.h"
 #include "core/base/Workers.h"
 #include "core/shell/AppValues.h"
+#include "ui/forms/TDDFormList.h"
+#include "ui/skin/SkinTargets.h"
+#include "ui/windows/SkinnedWindow.h"
+
+class QAction;
+class QLabel;
+class QMenu;
 
 namespace velmo {
+
+class TDDButton;
+class TDDCheckedButton;
+class TDDLinkLabel;
+class TDDPlaylist;
+class TDDSkin;
+class TDDSliderBlendEx;
+class TDDVIS;
+class TPanel;
+class TQorDeskTopLrc;
+class TQorLrc;
+class TQorShare;
+class TScrollText;
 
 // What the process entry hands to the main window.
 struct MainWindowContext {
@@ -24,7 +42,7 @@ struct MainWindowContext {
     std::string startupArgumentText;
 };
 
-class TQorMain : public QWidget {
+class TQorMain : public TSkinnedWindow {
     Q_OBJECT
   public:
     static constexpr int kDesignWidth = 363;
@@ -44,6 +62,45 @@ class TQorMain : public QWidget {
     const AppValues& Values() const { return values_; }
     int VolumePosition() const { return volumePosition_; }
 
+    // The windows this one creates, and the application's form list they are on.
+    TQorShare* Share() const { return share_.get(); }
+    TQorLrc* Lrc() const { return lrc_.get(); }
+    TQorDeskTopLrc* DeskTopLrc() const { return deskTopLrc_.get(); }
+    TDDFormList& Forms() { return forms_; }
+    TDDSkin& Skin() { return *skin_; }
+
+    // Switches to the skin of a pmm_skin item (its caption names the skin folder).
+    void mSkinClick(QAction* item);
+
+    // The controls the skin lays out, named as the player's design names them.
+    TDDButton* btn_previous = nullptr;
+    TDDButton* btn_next = nullptr;
+    TDDButton* btn_menu = nullptr;
+    TDDButton* btn_min = nullptr;
+    TDDButton* btn_rndlist = nullptr;
+    TDDButton* btn_addfile = nullptr;
+    TDDButton* btn_del = nullptr;
+    TDDButton* btn_listm = nullptr;
+    TDDButton* btn_mode = nullptr;
+    TDDButton* btn_close = nullptr;
+    TDDCheckedButton* btn_play = nullptr;
+    TDDCheckedButton* btn_sound = nullptr;
+    TDDCheckedButton* btn_share = nullptr;
+    TDDCheckedButton* btn_lrc = nullptr;
+    QLabel* lbl_time = nullptr;
+    QLabel* lbl_mode = nullptr;
+    QLabel* lbl_stack = nullptr;
+    TScrollText* lbl_title = nullptr;
+    TDDSliderBlendEx* sldr_music = nullptr;
+    TDDSliderBlendEx* sldr_volume = nullptr;
+    TDDPlaylist* plst_list = nullptr;
+    TPanel* pnl_1 = nullptr;
+    TDDLinkLabel* lbl_open = nullptr;
+    TDDLinkLabel* lbl_rnd = nullptr;
+    TDDVIS* dvs_1 = nullptr;
+    QMenu* pm_main = nullptr;
+    QMenu* pmm_skin = nullptr;
+
   protected:
     void closeEvent(QCloseEvent* event) override;
 
@@ -52,12 +109,20 @@ class TQorMain : public QWidget {
     void FormClose();
     void FormDestroy();
 
+    void CreateControls();
+    void CreateMenus();
+    // Loads a skin; an error leaves what was applied before it and is only traced, so
+    // that start-up and a skin switch always go on.
+    void LoadSkinSafely(const std::string& path);
+
     // Creation steps, in the order FormCreate runs them.
     void SetFolders();
     void ReadConfiguration();
     void CreateSecondaryWindows();
     void BuildMenusAndLoadSkin();
     void PlaceWindows();
+    void PlaceShareWindow();
+    SkinTargets SkinWindows();
     void ToggleLyricDisplay();
     void CreateAudioEngine();
     void CreatePluginHost();
@@ -80,6 +145,12 @@ class TQorMain : public QWidget {
 
     MainWindowContext context_;
     AppValues values_;
+    // The form list outlives every window on it.
+    TDDFormList forms_;
+    std::unique_ptr<TDDSkin> skin_;
+    std::unique_ptr<TQorShare> share_;
+    std::unique_ptr<TQorLrc> lrc_;
+    std::unique_ptr<TQorDeskTopLrc> deskTopLrc_;
     int volumePosition_ = 65;
     bool closed_ = false;
 };

@@ -1,0 +1,86 @@
+#!/usr/bin/env bash
+# Takes a screenshot of the built player with a chosen skin: starts it on a virtual
+# display (Xvfb) with a temporary data folder whose settings name the skin, waits for its
+# window, grabs the whole screen and stops the player with SIGTERM (which closes it as a
+# user would, saving its settings into the temporary folder).
+#
+#   scripts/screenshot.sh [-b BINARY] [-s SKIN] [-o OUT.png] [-g WxH]
+#
+# Defaults: build/bin/velmo, the Default skin, shot-<skin>.png, a 1280x800 screen.
+set -euo pipefail
+
+BIN=build/bin/velmo
+SKIN=Default
+OUT=
+GEOMETRY=1280x800
+while getopts "b:s:o:g:h" opt; do
+  case "$opt" in
+    b) BIN=$OPTARG ;;
+    s) SKIN=$OPTARG ;;
+    o) OUT=$OPTARG ;;
+    g) GEOMETRY=$OPTARG ;;
+    *) sed -n '2,9p' "$0"; exit 2 ;;
+  esac
+done
+OUT=${OUT:-shot-$SKIN.png}
+for tool in Xvfb xwininfo import; do
+  command -v "$tool" >/dev/null || { echo "screenshot: $tool is missing (scripts/install-deps.sh)"; exit 1; }
+done
+[ -x "$BIN" ] || { echo "screenshot: no player at $BIN (build it first)"; exit 1; }
+
+WORK=$(mktemp -d)
+XVFB_PID=
+PLAYER_PID=
+cleanup() {
+  [ -n "$PLAYER_PID" ] && kill "$PLAYER_PID" 2>/dev/null || true
+  [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null || true
+  rm -rf "$WORK"
+}
+trap cleanup EXIT
+
+mkdir -p "$WORK/data" "$WORK/runtime" "$WORK/home"
+chmod 700 "$WORK/runtime"
+cat > "$WORK/data/Velmo.xml" <<XML
+<?xml version="1.0" encoding="UTF-8"?>
+<MainConfig><Window><SKIN NAME="$SKIN"/></Window></MainConfig>
+XML
+
+# A display number nobody uses.
+DISPLAY_NUM=90
+while [ -e "/tmp/.X11-unix/X$DISPLAY_NUM" ] || [ -e "/tmp/.X$DISPLAY_NUM-lock" ]; do
+  DISPLAY_NUM=$((DISPLAY_NUM + 1))
+done
+Xvfb ":$DISPLAY_NUM" -screen 0 "${GEOMETRY}x24" -nolisten tcp >/dev/null 2>&1 &
+XVFB_PID=$!
+for _ in $(seq 50); do
+  [ -e "/tmp/.X11-unix/X$DISPLAY_NUM" ] && break
+  sleep 0.1
+done
+
+env DISPLAY=":$DISPLAY_NUM" QT_QPA_PLATFORM=xcb VELMO_DATA_DIR="$WORK/data/" \
+  XDG_RUNTIME_DIR="$WORK/runtime" XDG_DATA_HOME="$WORK/home" HOME="$WORK/home" \
+  "$BIN" >"$WORK/player.log" 2>&1 &
+PLAYER_PID=$!
+
+# The main window is up once a window called "Velmo" is mapped; then let it paint.
+for _ in $(seq 100); do
+  if DISPLAY=":$DISPLAY_NUM" xwininfo -root -tree 2>/dev/null | grep -q '"Velmo"'; then
+    break
+  fi
+  kill -0 "$PLAYER_PID" 2>/dev/null || { cat "$WORK/player.log"; echo "screenshot: the player ended"; exit 1; }
+  sleep 0.1
+done
+sleep 1.5
+DISPLAY=":$DISPLAY_NUM" import -window root "$OUT"
+echo "screenshot: $OUT ($SKIN)"
+
+kill -TERM "$PLAYER_PID"
+for _ in $(seq 50); do
+  kill -0 "$PLAYER_PID" 2>/dev/null || break
+  sleep 0.1
+done
+if kill -0 "$PLAYER_PID" 2>/dev/null; then
+  echo "screenshot: the player did not stop on SIGTERM"
+  exit 1
+fi
+PLAYER_PID=

@@ -1,0 +1,45 @@
+#pragma once
+// One skin element's attributes read as the loader reads them: each by its exact name,
+// converted by its type just before use (so an element applied part-way keeps what came
+// before a bad value), with image names resolved against the skin folder.
+
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "core/skin/SkinFileReader.h"
+#include "core/skin/SkinValues.h"
+
+namespace velmo {
+
+class SkinAttributes {
+  public:
+    SkinAttributes(const SkinElement& element, std::string skinFolder)
+        : element_(element), folder_(std::move(skinFolder)) {}
+
+    const std::string& Name() const { return element_.name; }
+    // The "id" attribute, lower-cased (ids are compared without regard to case).
+    std::string Id() const;
+
+    std::string_view Text(std::string_view name) const { return element_.Attr(name); }
+    std::int16_t Int(std::string_view name) const { return SkinInt(Text(name)); }
+    std::uint8_t Byte(std::string_view name) const { return SkinByte(Text(name)); }
+    bool Bool(std::string_view name) const { return SkinBool(Text(name)); }
+    TSkinRect Rect(std::string_view name) const { return SkinRectValue(Text(name)); }
+    // Throws SkinError for a colour that is absent or malformed.
+    TColor Color(std::string_view name) const { return SkinColor(Text(name)); }
+    Anchors Align(bool stretchable) const { return AnchorsForAlign(Text("align"), stretchable); }
+    // The skin folder followed by the "filename" value, unchanged.
+    std::string ImagePath() const { return folder_ + std::string(Text("filename")); }
+
+  private:
+    const SkinElement& element_;
+    std::string folder_;
+};
+
+// The installed skins: the names of the folders below `programFolder` + "skin/" that do
+// not begin with ".", sorted by name so the menu is the same on every file system.
+std::vector<std::string> InstalledSkinNames(const std::string& programFolder);
+
+}  // namespace velmo

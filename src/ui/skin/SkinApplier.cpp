@@ -1,0 +1,45 @@
+#include "ui/skin/SkinApplier.h"
+
+#include "ui/skin/SkinElements.h"
+#include "ui/windows/TQorLrc.h"
+#include "ui/windows/TQorMain.h"
+#include "ui/windows/TQorShare.h"
+
+namespace velmo {
+
+void SkinApplier::ApplyWindow(SkinWindowId window, const SkinElement& element) {
+    TSkinnedWindow* target = nullptr;
+    if (window == SkinWindowId::Main)
+        target = windows_.main;
+    else if (window == SkinWindowId::Share)
+        target = windows_.share;
+    else if (window == SkinWindowId::Lrc)
+        target = windows_.lrc;
+    if (target)
+        ApplyWindowElement(*target, SkinAttributes(element, folder_));
+}
+
+void SkinApplier::ApplyControl(SkinWindowId window, const SkinElement& element) {
+    const SkinAttributes a(element, folder_);
+    const std::string& kind = element.name;
+    if (kind == "button")
+        ApplyButtonElement(windows_, window, a);
+    else if (kind == "ckbutton")
+        ApplyCheckButtonElement(windows_, window, a);
+    else if (kind == "label")
+        ApplyLabelElement(windows_, window, a);
+    else if (kind == "scrolltext")
+        ApplyScrollTextElement(windows_, a);
+    else if (kind == "slider")
+        ApplySliderElement(windows_, a);
+    else if (kind == "list")
+        ApplyListElement(windows_, a);
+    else if (kind == "visual")
+        ApplyVisualElement(windows_, a);
+    else if (kind == "panel")
+        ApplyPanelElement(windows_, a);
+    else if (kind == "text")
+        ApplyTextElement(windows_, a);
+}
+
+}  // namespace velmo

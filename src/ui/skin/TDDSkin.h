@@ -1,0 +1,34 @@
+#pragma once
+// The skin loader: lists the installed skins in the skin menu and applies a skin.xml to
+// the player's four windows. It keeps no state between calls; the windows keep what a
+// skin gave them until another skin sets it again.
+
+#include <functional>
+#include <string>
+
+#include "ui/skin/SkinTargets.h"
+
+class QAction;
+class QMenu;
+
+namespace velmo {
+
+class TDDSkin {
+  public:
+    // One radio item per installed skin (folders below programFolder + "skin/" whose
+    // names do not begin with "."), named "skin_1", "skin_2", ..., the one named exactly
+    // `skinName` checked. Each item carries the skin's name as its data.
+    void BuildSkinMenu(QMenu& skinMenu, const std::string& programFolder,
+                       const std::string& skinName, std::function<void(QAction*)> onClick);
+
+    // The equalizer presets' menu; the equalizer fills it in.
+    void BuildEQMenu(const std::string& effectFile);
+
+    // Applies the skin file `path` (its folder is the skin folder). False only when the
+    // root's version is not "3.0", with nothing applied. Throws SkinError for a bad
+    // colour and GfxError for an image that cannot be loaded, leaving applied whatever
+    // came before.
+    bool LoadSkin(const std::string& path, const SkinTargets& windows);
+};
+
+}  // namespace velmo
