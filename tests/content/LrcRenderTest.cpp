@@ -97,21 +97,22 @@ TEST(LrcRender, LongGapsBetweenLinesDoNotOverflow) {
     EXPECT_EQ(LrcStartedLines(Lines({INT32_MAX}), 0, INT32_MIN), 0);
 }
 
-TEST(LrcRender, ImageIsWholeUntilItGrowsTooTallThenABandAroundWhatShows) {
-    const auto items = Lines({1000, 2000, 3000, 4000});
-    const TLrcLayout small = LayoutLrc(items, At(2500));
-    EXPECT_EQ(LrcImageBandFor(small, 240), (TLrcImageBand{0, small.imageHeight}));
-
+TEST(LrcRender, ARedrawCoversEveryPositionUntilTheNextLine) {
     std::vector<TLyricItem> many;
     for (int i = 0; i < 5000; ++i)
         many.push_back({"x", "", 1000 * (i + 1)});
     const TLrcLayout first = LayoutLrc(many, At(3000 * 1000 + 1));  // line 2999 just started
-    const TLrcImageBand band = LrcImageBandFor(first, 240);
+    const TLrcImageBand band = LrcReachableBand(first, 240);
     EXPECT_LT(band.height, 240 + 3 * 16 + 3);
     EXPECT_TRUE(LrcBandCovers(band, first, 240));
-    // Every position until the next line starts stays inside the band.
     for (int pos = 3000 * 1000 + 1; pos <= 3001 * 1000; pos += 97)
         EXPECT_TRUE(LrcBandCovers(band, LayoutLrc(many, At(pos)), 240)) << pos;
     // A jump elsewhere does not.
     EXPECT_FALSE(LrcBandCovers(band, LayoutLrc(many, At(100 * 1000 + 1)), 240));
+
+    // At the top of a short lyric the band starts at the image's first row.
+    const auto items = Lines({1000, 2000, 3000, 4000});
+    const TLrcLayout top = LayoutLrc(items, At(500));
+    EXPECT_EQ(LrcReachableBand(top, 240).top, 0);
+    EXPECT_TRUE(LrcBandCovers(LrcReachableBand(top, 240), top, 240));
 }

@@ -51,9 +51,7 @@ TLrcLayout LayoutLrc(std::span<const TLyricItem> items, const TLrcRenderParams& 
     return out;
 }
 
-TLrcImageBand LrcImageBandFor(const TLrcLayout& layout, int controlHeight, int maxRows) {
-    if (layout.imageHeight <= maxRows)
-        return {0, layout.imageHeight};
+TLrcImageBand LrcReachableBand(const TLrcLayout& layout, int controlHeight) {
     // Until the current line changes the image moves by less than a line either way.
     const int margin = layout.lineHeight + 1;
     const int top = std::max(-layout.imageTop - margin, 0);

@@ -41,9 +41,9 @@ constexpr int LrcLineTop(int j, int lineHeight, int controlHeight) {
     return j * lineHeight + controlHeight / 2;
 }
 
-// The rows of the lyric image that are kept and drawn: the whole image when it is of a
-// sane size, otherwise a band around what the control shows, wide enough for every
-// position update until the current line changes.
+// The rows of the lyric image that a redraw draws: those the control can show from now
+// until the current line changes (the list moves by less than a line either way in that
+// time). Drawing the other lines would be work nobody sees before the next redraw.
 struct TLrcImageBand {
     int top = 0;
     int height = 0;
@@ -52,11 +52,10 @@ struct TLrcImageBand {
     friend bool operator==(const TLrcImageBand&, const TLrcImageBand&) = default;
 };
 
-// Largest lyric image kept whole, in rows.
+// Tallest lyric image kept at its full size, in rows; a taller one keeps only its band.
 inline constexpr int kLrcMaxImageRows = 8192;
 
-TLrcImageBand LrcImageBandFor(const TLrcLayout& layout, int controlHeight,
-                              int maxRows = kLrcMaxImageRows);
+TLrcImageBand LrcReachableBand(const TLrcLayout& layout, int controlHeight);
 
 // True when every row of the image that the control shows at `layout` lies in `band`.
 bool LrcBandCovers(const TLrcImageBand& band, const TLrcLayout& layout, int controlHeight);

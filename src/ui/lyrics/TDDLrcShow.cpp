@@ -3,11 +3,18 @@
 #include <QFontMetrics>
 #include <QPainter>
 
-#include "ui/gfx/BitmapImage.h"
+#include <algorithm>
 
 namespace velmo {
 
 namespace {
+
+// The bitmap's pixels as an opaque image for text: its pixels are all opaque here, and
+// Qt writes text onto 32-bit RGB far faster than onto straight-alpha ARGB.
+QImage WrapOpaque(TDDBitmap32& bitmap) {
+    return QImage(reinterpret_cast<uchar*>(bitmap.Bits()), bitmap.Width(), bitmap.Height(),
+                  bitmap.Width() * static_cast<qsizetype>(sizeof(TColor32)), QImage::Format_RGB32);
+}
 
 QColor ToQColor(TColor color) {
     const TColor32 c = ColorToColor32(color);
@@ -128,42 +135,51 @@ void TDDLrcShow::UpdateState() {
 
 void TDDLrcShow::Draw(TDDBitmap32& frame) {
     UpdateState();
-    // A lyric image of ordinary size is kept whole and follows every change of the line
-    // count; a huge one is a band that is drawn again only when what shows leaves it.
-    const TLrcImageBand wanted = LrcImageBandFor(layout_, height());
-    const bool whole = wanted.top == 0 && wanted.height == layout_.imageHeight;
-    if (imageStale_ || image_.Width() != width() || (whole && band_ != wanted) ||
+    // The image is as tall as the whole lyric plus one control height, unless that would
+    // be huge: then it holds only the band a redraw draws.
+    const bool whole = layout_.imageHeight <= kLrcMaxImageRows;
+    const bool wholeNow = imageOrigin_ == 0 && image_.Height() == layout_.imageHeight;
+    if (imageStale_ || image_.Width() != width() || whole != wholeNow ||
         !LrcBandCovers(band_, layout_, height()))
         RedrawImage();
     frame.Clear(ColorToColor32(bgColor_));
-    image_.CopyTo(frame, 0, layout_.imageTop + band_.top, image_.Bounds());
+    image_.CopyTo(frame, 0, layout_.imageTop + band_.top,
+                  RectXYWH(0, band_.top - imageOrigin_, image_.Width(), band_.height));
 }
 
 void TDDLrcShow::RedrawImage() {
     imageStale_ = false;
     ++imageRedraws_;
-    band_ = LrcImageBandFor(layout_, height());
-    image_.SetSize(width(), band_.height);
-    if (image_.IsEmpty())
+    band_ = LrcReachableBand(layout_, height());
+    const bool whole = layout_.imageHeight <= kLrcMaxImageRows;
+    imageOrigin_ = whole ? 0 : band_.top;
+    image_.SetSize(width(), whole ? layout_.imageHeight : band_.height);
+    if (image_.IsEmpty() || band_.height <= 0)
         return;
-    image_.Clear(ColorToColor32(bgColor_));
+    // Only the lines that can show before the next redraw are drawn; the rest of the image
+    // is never copied to the screen until then.
+    const int bandTop = band_.top - imageOrigin_;
+    image_.FillRect(0, bandTop, image_.Width(), bandTop + band_.height, ColorToColor32(bgColor_));
 
     const std::vector<TLyricItem>& items = lyric_.Items();
     const int lineHeight = layout_.lineHeight;
-    QImage view = WrapAsQImage(image_);
+    const int h = height();
+    QImage view = WrapOpaque(image_);
     QPainter painter(&view);
     painter.setFont(image_.Font());
     const QFontMetrics metrics = painter.fontMetrics();
-    for (int j = 0; j < static_cast<int>(items.size()); ++j) {
-        const int top = LrcLineTop(j, lineHeight, height()) - band_.top;
-        if (top + textHeight_ <= 0)
+    const int first =
+        lineHeight > 0 ? std::max(0, (band_.top - h / 2 - textHeight_) / lineHeight) : 0;
+    for (int j = first; j < static_cast<int>(items.size()); ++j) {
+        const int top = LrcLineTop(j, lineHeight, h);
+        if (top + textHeight_ <= band_.top)
             continue;
-        if (top >= band_.height)
+        if (top >= band_.Bottom())
             break;
         const QString text = ToQString(ShownText(items[j]));
         const int x = (image_.Width() - metrics.horizontalAdvance(text)) / 2;
         painter.setPen(ToQColor(j == layout_.current ? lrcCurrColor_ : lrcColor_));
-        painter.drawText(QPoint(x, top + metrics.ascent()), text);
+        painter.drawText(QPoint(x, top - imageOrigin_ + metrics.ascent()), text);
     }
 }
 

@@ -4,9 +4,11 @@
 // is highlighted in the vertical middle and the list rises smoothly between line times.
 // The current line's text is published as LrcCurrText for the desktop lyrics.
 //
-// All lines are rendered once into an off-screen lyric image; a position update only
-// copies that image at a new vertical offset, and the image is redrawn when the current
-// line changes or something invalidates it (new lyric, font, size). The arithmetic is in
+// The lines are rendered into an off-screen lyric image as tall as the whole lyric plus
+// one control height; a position update only copies that image at a new vertical offset,
+// and the image is redrawn when the current line changes or something invalidates it (new
+// lyric, font, size). A redraw draws only the lines that can show before the next one, and
+// a huge lyric keeps only that band of the image. The arithmetic is in
 // core/lyrics/LrcRender.h.
 
 #include <cstdint>
@@ -80,14 +82,15 @@ class TDDLrcShow : public SkinnedWidget {
     // of the current line (or the redraw flag) publishes its text and marks the lyric
     // image for redrawing.
     void UpdateState();
-    // Draws the lines into the lyric image (the band of it that is kept).
+    // Draws the lines that can show until the current line changes into the lyric image.
     void RedrawImage();
     void RepaintNow();
     void FontChanged();
 
     TLyricHandle lyric_;
     TDDBitmapEx32 image_;
-    TLrcImageBand band_;
+    TLrcImageBand band_;   // the rows drawn, in rows of the whole lyric image
+    int imageOrigin_ = 0;  // the row of the whole image that image_ starts with
     TLrcLayout layout_;
 
     std::uint8_t lrcSpace_ = 0;

@@ -10,11 +10,17 @@
 
 #include "core/playlist/LengthFormat.h"
 #include "ui/controls/TDDScrollBar.h"
-#include "ui/gfx/BitmapImage.h"
 
 namespace velmo {
 
 namespace {
+
+// The bitmap's pixels as an opaque image for text: its pixels are all opaque here, and
+// Qt writes text onto 32-bit RGB far faster than onto straight-alpha ARGB.
+QImage WrapOpaque(TDDBitmap32& bitmap) {
+    return QImage(reinterpret_cast<uchar*>(bitmap.Bits()), bitmap.Width(), bitmap.Height(),
+                  bitmap.Width() * static_cast<qsizetype>(sizeof(TColor32)), QImage::Format_RGB32);
+}
 
 // COLOR_HIGHLIGHT of the classic colour scheme.
 constexpr TColor kSystemHighlight = kSystemColorFlag | 13u;
@@ -272,9 +278,9 @@ void TDDPlaylist::Resized() {
 
 void TDDPlaylist::Draw(TDDBitmap32& frame) {
     // Only the rows on screen are drawn, however long the list.
-    frame.Clear(backColor_);
+    frame.Clear(WithAlpha(backColor_, 255));
     {
-        QImage view = WrapAsQImage(frame);
+        QImage view = WrapOpaque(frame);
         QPainter painter(&view);
         painter.setFont(font());
         DrawRows(painter);
