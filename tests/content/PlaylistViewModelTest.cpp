@@ -273,13 +273,15 @@ TEST_F(PlaylistViewModelTest, DraggingEntriesToANewPlace) {
         {{1, 4}, 3, 4, {"0", "2", "1", "4", "3"}, "4"},
         {{1}, 2, -1, {"0", "1", "2", "3", "4"}, ""},  // before itself: nothing moves
     };
+    int deletions = 0;
     for (const Case& c : cases) {
+        model.OnDeleteItem = nullptr;
         model.Items().Clear();
         Fill(5, 5);
         model.SetCurrentItem(c.current);
         for (int i : c.selected)
             model.Items().Items(i)->Selected = true;
-        int deletions = 0;
+        deletions = 0;
         model.OnDeleteItem = [&](const TDDPlaylistItem&, double) { ++deletions; };
         model.MoveSelectionTo(c.target);
         EXPECT_EQ(Captions(), c.order) << "target " << c.target;
