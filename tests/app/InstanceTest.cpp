@@ -12,6 +12,7 @@
 
 #include "core/base/Files.h"
 #include "support/TempDir.h"
+#include "support/ToneWav.h"
 
 using namespace velmo;
 
@@ -154,13 +155,38 @@ TEST(Instance, LaterStartsHandOverAndCloseSavesSettings) {
         EXPECT_NE(line.find(a), std::string::npos) << line;
     EXPECT_EQ(t.find("AddAndPlay: x", at + 1), std::string::npos) << "handed on once: " << t;
 
-    // Control verbs answer from the (still empty) playlist.
-    EXPECT_EQ(player.run({"--count"}).out, "0\n");
-    EXPECT_EQ(player.run({"--current"}).out, "-1\n");
+    // Each hand-over was added to the playlist, the last one made current; the control
+    // verbs answer from it.
+    EXPECT_EQ(player.run({"--count"}).out, "2\n");
+    EXPECT_EQ(player.run({"--current"}).out, "1\n");
 
     // SIGTERM closes the window the normal way: the settings are written.
     EXPECT_EQ(player.stop(), 0);
     const std::string config = dir.read("data/Velmo.xml");
     EXPECT_NE(config.find("<Volume Value=\"65\"/>"), std::string::npos) << config;
     EXPECT_NE(config.find("<SKIN NAME=\"Default\"/>"), std::string::npos) << config;
+}
+
+TEST(Instance, VerbsDriveTheRunningPlayer) {
+    App();
+    test::TempDir dir;
+    for (const char* name : {"a.wav", "b.wav", "c.wav"})
+        dir.write(name, test::ToneWav(20));
+    Player player(dir);
+    player.startFirst();
+    // One start after another (hand-overs arriving together would be joined into one).
+    for (const char* name : {"a.wav", "b.wav", "c.wav"}) {
+        ASSERT_EQ(player.run({QString::fromStdString(dir.file(name))}).exitCode, 0);
+        ASSERT_TRUE(player.waitForTrace("AddAndPlay: " + dir.file(name) + "\n"));
+    }
+    EXPECT_EQ(player.run({"--count"}).out, "3\n");
+    EXPECT_EQ(player.run({"--current"}).out, "2\n");
+    EXPECT_EQ(player.run({"--next"}).out, "1\n");
+    EXPECT_EQ(player.run({"--current"}).out, "0\n")
+        << "next after the last entry wraps to the first";
+    EXPECT_EQ(player.run({"--previous"}).out, "1\n");
+    EXPECT_EQ(player.run({"--current"}).out, "-1\n") << "before the first entry the mark goes";
+    EXPECT_EQ(player.run({"--play-pause"}).out, "1\n");
+    EXPECT_EQ(player.run({"--mute"}).out, "1\n");
+    EXPECT_EQ(player.stop(), 0);
 }

@@ -4,6 +4,7 @@
 #include <QActionGroup>
 #include <QMenu>
 
+#include "core/audio/EqualizerPresets.h"
 #include "core/base/Files.h"
 #include "core/skin/SkinAttributes.h"
 #include "ui/skin/SkinApplier.h"
@@ -32,7 +33,26 @@ void TDDSkin::BuildSkinMenu(QMenu& skinMenu, const std::string& programFolder,
     }
 }
 
-void TDDSkin::BuildEQMenu(const std::string&) {}
+void TDDSkin::BuildEQMenu(QMenu& eqMenu, const std::string& effectFile, int currentId,
+                          std::function<void(QAction*)> onClick) {
+    auto* group = new QActionGroup(&eqMenu);
+    group->setExclusive(true);
+    int n = 0;
+    for (const EqPreset& preset : ReadEqualizerMenu(effectFile)) {
+        auto* item = new QAction(QString::fromStdString(preset.name).replace("&", "&&"),
+                                 eqMenu.parentWidget());
+        item->setObjectName(QString("eq_%1").arg(++n));
+        item->setData(preset.id);
+        item->setCheckable(true);
+        item->setChecked(preset.id == currentId);
+        group->addAction(item);
+        eqMenu.addAction(item);
+        QObject::connect(item, &QAction::triggered, item, [item, onClick] {
+            if (onClick)
+                onClick(item);
+        });
+    }
+}
 
 bool TDDSkin::LoadSkin(const std::string& path, const SkinTargets& windows) {
     SkinApplier applier(windows, ExtractFilePath(path));

@@ -21,8 +21,11 @@ class TDDSkin {
     void BuildSkinMenu(QMenu& skinMenu, const std::string& programFolder,
                        const std::string& skinName, std::function<void(QAction*)> onClick);
 
-    // The equalizer presets' menu; the equalizer fills it in.
-    void BuildEQMenu(const std::string& effectFile);
+    // One radio item per preset of `effectFile` in file order, named "eq_1", "eq_2", ...,
+    // captioned with the preset's name and carrying its id as data; the one whose id is
+    // `currentId` checked. A damaged file gives the items before the damage.
+    void BuildEQMenu(QMenu& eqMenu, const std::string& effectFile, int currentId,
+                     std::function<void(QAction*)> onClick);
 
     // Applies the skin file `path` (its folder is the skin folder). False only when the
     // root's version is not "3.0", with nothing applied. Throws SkinError for a bad

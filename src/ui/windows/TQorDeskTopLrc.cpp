@@ -1,6 +1,9 @@
 #include "ui/windows/TQorDeskTopLrc.h"
 
 #include <QGuiApplication>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPath>
 #include <QScreen>
 
 namespace velmo {
@@ -48,6 +51,39 @@ void TQorDeskTopLrc::SetFontSize(int points) {
     if (points > 0)
         f.setPointSize(points);
     setFont(f);
+}
+
+void TQorDeskTopLrc::SetLyricText(const std::string& text) {
+    if (text == text_)
+        return;
+    text_ = text;
+    update();
+}
+
+namespace {
+QColor FromTColor(TColor c) {
+    return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
+}
+}  // namespace
+
+void TQorDeskTopLrc::paintEvent(QPaintEvent*) {
+    if (text_.empty())
+        return;
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    QPainterPath path;
+    const QString line = QString::fromStdString(text_);
+    const QFontMetrics metrics(font());
+    const int x = (width() - metrics.horizontalAdvance(line)) / 2;
+    const int y = (height() + metrics.ascent() - metrics.descent()) / 2;
+    path.addText(x, y, font(), line);
+    QLinearGradient fill(0, y - metrics.ascent(), 0, y);
+    fill.setSpread(QGradient::ReflectSpread);
+    fill.setColorAt(0, FromTColor(gradientBegin_));
+    fill.setColorAt(1, FromTColor(gradientEnd_));
+    p.setPen(QPen(FromTColor(outlineColor_), 3.0));
+    p.drawPath(path);
+    p.fillPath(path, fill);
 }
 
 }  // namespace velmo

@@ -41,12 +41,21 @@ class TQorDeskTopLrc : public QWidget, public ListedForm {
     void SetFontName(const std::string& name);
     void SetFontSize(int points);
 
+    // The line to show; repaints when it changed.
+    void SetLyricText(const std::string& text);
+    const std::string& LyricText() const { return text_; }
+
+  protected:
+    // The line as outlined letters filled with the skin's vertical gradient, centred.
+    void paintEvent(QPaintEvent* event) override;
+
   private:
     int tag_ = 3;
     std::uint8_t opacity_ = 255;
     TColor gradientBegin_ = 0;
     TColor gradientEnd_ = 0;
     TColor outlineColor_ = 0;
+    std::string text_;
 };
 
 }  // namespace velmo

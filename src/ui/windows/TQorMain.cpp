@@ -7,11 +7,18 @@
 #include <QMenu>
 #include <QScreen>
 
+#include "core/audio/AudioLayer.h"
+#include "core/audio/TAudioEngine.h"
 #include "core/base/Files.h"
 #include "core/base/Trace.h"
 #include "core/config/Settings.h"
 #include "core/config/TDKConfig.h"
+#include "core/player/AudioEnginePort.h"
+#include "core/player/PlayModeText.h"
+#include "core/player/PlayerController.h"
+#include "core/player/TagFiller.h"
 #include "core/shell/Handover.h"
+#include "ui/base/QtTimers.h"
 #include "ui/controls/PopupMenus.h"
 #include "ui/controls/TDDButton.h"
 #include "ui/controls/TDDCheckedButton.h"
@@ -23,6 +30,7 @@
 #include "ui/playlist/TDDPlaylist.h"
 #include "ui/skin/TDDSkin.h"
 #include "ui/visual/TDDVIS.h"
+#include "ui/windows/MainWindowPorts.h"
 #include "ui/windows/TQorDeskTopLrc.h"
 #include "ui/windows/TQorLrc.h"
 #include "ui/windows/TQorShare.h"
@@ -57,6 +65,10 @@ TQorMain::TQorMain(MainWindowContext context)
     setFont(f);
     CreateControls();
     CreateMenus();
+    ConnectCommands();
+    DefaultDialogs();
+    // Files dropped from the desktop are added to the playlist.
+    setAcceptDrops(true);
     FormCreate();
 }
 
@@ -74,8 +86,6 @@ void TQorMain::CreateControls() {
         *b = HandControl<TDDButton>(this);
     for (TDDCheckedButton** b : {&btn_play, &btn_sound, &btn_share, &btn_lrc})
         *b = HandControl<TDDCheckedButton>(this);
-    btn_min->OnClick = [this](QWidget*) { showMinimized(); };
-    btn_close->OnClick = [this](QWidget*) { close(); };
 
     lbl_time = PlainLabel(this, "00:00/00:00");
     lbl_mode = PlainLabel(this, "");
@@ -102,15 +112,6 @@ void TQorMain::CreateControls() {
     lbl_rnd = HandControl<TDDLinkLabel>(pnl_1);
     lbl_rnd->setText("> 随便听听");
     lbl_rnd->adjustSize();
-}
-
-void TQorMain::CreateMenus() {
-    pm_main = new QMenu(this);
-    pmm_skin = pm_main->addMenu("皮肤");
-    // The menu button drops the main menu below itself.
-    SetMenuAutoPopup(pm_main, false);
-    btn_menu->SetTag(1);
-    btn_menu->SetPopupMenu(pm_main);
 }
 
 void TQorMain::FormCreate() {
@@ -173,7 +174,8 @@ SkinTargets TQorMain::SkinWindows() {
 void TQorMain::BuildMenusAndLoadSkin() {
     skin_->BuildSkinMenu(*pmm_skin, values_.ProgramFolder, values_.SkinName,
                          [this](QAction* item) { mSkinClick(item); });
-    skin_->BuildEQMenu(values_.ProgramFolder + "effect.dat");
+    skin_->BuildEQMenu(*pmm_eq, values_.ProgramFolder + "effect.dat", values_.EqualizerId,
+                       [this](QAction* item) { mEQClick(item); });
     LoadSkinSafely(values_.SkinFolder() + "skin.xml");
 }
 
@@ -218,26 +220,23 @@ void TQorMain::PlaceShareWindow() {
     share_->move(x() + width(), y());
 }
 
-void TQorMain::ToggleLyricDisplay() {}
-void TQorMain::CreateAudioEngine() {}
+void TQorMain::ToggleLyricDisplay() {
+    btn_lrcClick();
+}
 void TQorMain::CreatePluginHost() {}
 void TQorMain::StartUpdateCheck() {}
-void TQorMain::LoadPlaylist() {}
+void TQorMain::LoadPlaylist() {
+    controller_->LoadPlaylist();
+}
+
 void TQorMain::ShowPlayMode() {
-    // Stop after track has no name of its own: the label keeps what it shows.
-    switch (values_.Mode) {
-        case PlayMode::Sequential:
-            lbl_mode->setText("顺序播放");
-            break;
-        case PlayMode::LoopList:
-            lbl_mode->setText("循环播放");
-            break;
-        case PlayMode::RepeatOne:
-            lbl_mode->setText("单曲循环");
-            break;
-        case PlayMode::StopAfterTrack:
-            break;
-    }
+    // Stop after track has no name or menu item of its own: both keep what they show.
+    if (const std::optional<std::string_view> label = PlayModeLabel(values_.Mode))
+        lbl_mode->setText(QString::fromUtf8(label->data(), static_cast<int>(label->size())));
+    const std::optional<int> tag = PlayModeMenuTag(values_.Mode);
+    for (QAction* item : {pmmode_none, pmmode_rp, pmmode_orp})
+        if (tag && item->data().toInt() == *tag)
+            item->setChecked(true);
 }
 
 void TQorMain::HandleStartupCommandLine() {
@@ -260,21 +259,35 @@ void TQorMain::HandOnArgumentText(const std::string& text) {
 
 void TQorMain::AddAndPlay(const std::string& text) {
     Trace("AddAndPlay", text);
+    controller_->AddAndPlay(text);
 }
 void TQorMain::HandleLink(const std::string& link) {
     Trace("HandleLink", link);
 }
-void TQorMain::SavePlaylist() {}
+void TQorMain::SavePlaylist() {
+    controller_->SavePlaylist();
+}
 int TQorMain::PlaylistCount() const {
-    return 0;
+    return plst_list->Items().Count();
 }
 int TQorMain::CurrentItem() const {
-    return -1;
+    return plst_list->CurrentItem();
 }
-void TQorMain::PlayPause() {}
-void TQorMain::Next() {}
-void TQorMain::Previous() {}
-void TQorMain::ToggleMute() {}
+void TQorMain::PlayPause() {
+    controller_->PlayPause();
+}
+void TQorMain::Next() {
+    controller_->Next();
+}
+void TQorMain::Previous() {
+    controller_->Previous();
+}
+void TQorMain::ToggleMute() {
+    controller_->ToggleMute();
+}
+int TQorMain::VolumePosition() const {
+    return sldr_volume->Position();
+}
 
 int TQorMain::WMCMDPLAY(int wParam, int lParam) {
     if (lParam != 0)
@@ -328,7 +341,7 @@ void TQorMain::closeEvent(QCloseEvent* event) {
 void TQorMain::FormClose() {
     SavePlaylist();
     TDKConfig config(values_.DataFolder + kConfigFileName, kConfigRoot);
-    WriteCloseSettings(config, volumePosition_, values_.PlaylistFile, values_.Mode,
+    WriteCloseSettings(config, VolumePosition(), values_.PlaylistFile, values_.Mode,
                        values_.EqualizerId, values_.SkinName);
     if (!config.Save())
         Trace("configuration", "cannot save the settings: " + config.LastError());
@@ -338,7 +351,14 @@ void TQorMain::FormClose() {
 }
 
 void TQorMain::FormDestroy() {
-    // Steps 1-4 (cache file, engine, plug-ins, service objects) come with their parts.
+    // Step 1 (the cache file of a network song) and steps 3-4 (plug-ins, service objects)
+    // come with their parts. The engine goes before the layer it plays through.
+    tmr_chk.stop();
+    tagFiller_.reset();
+    controller_.reset();
+    enginePort_.reset();
+    engine_.reset();
+    layer_.reset();
     skin_.reset();
 }
 

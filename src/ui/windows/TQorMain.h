@@ -3,8 +3,13 @@
 // object in a fixed order, its close saves the settings, and its destruction frees
 // everything in the reverse order.
 
+#include <QStringList>
+#include <QTimer>
+
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/base/MainThread.h"
 #include "core/base/Workers.h"
@@ -14,11 +19,19 @@
 #include "ui/windows/SkinnedWindow.h"
 
 class QAction;
+class QActionGroup;
 class QLabel;
 class QMenu;
 
 namespace velmo {
 
+class AudioEnginePort;
+class AudioLayer;
+class MainWindowPorts;
+class PlayerController;
+class QtTimers;
+class TAudioEngine;
+class TagFiller;
 class TDDButton;
 class TDDCheckedButton;
 class TDDLinkLabel;
@@ -60,7 +73,7 @@ class TQorMain : public TSkinnedWindow {
     void HandOnArgumentText(const std::string& text);
 
     const AppValues& Values() const { return values_; }
-    int VolumePosition() const { return volumePosition_; }
+    int VolumePosition() const;
 
     // The windows this one creates, and the application's form list they are on.
     TQorShare* Share() const { return share_.get(); }
@@ -71,6 +84,45 @@ class TQorMain : public TSkinnedWindow {
 
     // Switches to the skin of a pmm_skin item (its caption names the skin folder).
     void mSkinClick(QAction* item);
+
+    PlayerController& Controller() { return *controller_; }
+    TAudioEngine& Engine() { return *engine_; }
+    MainWindowPorts& Ports() { return *ports_; }
+
+    // ---- Commands of the menus and buttons ---------------------------------------------
+    // Opens files through dlgOpen1; into an empty playlist the first one starts playing.
+    void lbl_openClick();
+    bool AddFilesFromDialog();
+    // Files and folders dropped from the desktop (folders add their audio files).
+    void DropFiles(const QStringList& paths);
+    void pmdel_delselectClick();
+    void pmdel_clearlistClick();
+    void pmlist_rndClick();
+    void pmlist_nameClick();
+    void pmlist_timerClick();
+    void pmmode_noneClick(QAction* item);
+    void btn_shareClick();
+    void btn_lrcClick();
+    void mEQClick(QAction* item);
+    void pmm_opensClick();
+    void pmm_sdownClick();
+    void pmm_lrcClick();
+    void pmm_setdownClick();
+    void pmm_aboutClick();
+    void tmr_chkTimer();
+    // The preset `id` becomes EqualizerId and its gains go to the engine.
+    void ApplyEqualizer(int id);
+    // Adds local files as entries; more than a handful read their tags on a worker.
+    // Returns the entries' ids in order.
+    void AppendLocalFiles(const std::vector<std::string>& paths, bool saveWhenFilled);
+    bool ReadingTags() const;
+
+    // What dialogs answer; tests replace these so that nothing modal opens.
+    std::function<bool(const QString& text)> ConfirmBox;  // OK (true) or Cancel
+    std::function<QStringList(const QString& filter)> ChooseFiles;
+    std::function<QString(const QString& title, const QString& start)> ChooseFolder;
+    std::function<void(const std::string& folder)> OpenFolder;
+    std::function<void()> ShowAbout;
 
     // The controls the skin lays out, named as the player's design names them.
     TDDButton* btn_previous = nullptr;
@@ -100,9 +152,23 @@ class TQorMain : public TSkinnedWindow {
     TDDVIS* dvs_1 = nullptr;
     QMenu* pm_main = nullptr;
     QMenu* pmm_skin = nullptr;
+    QMenu* pmm_eq = nullptr;
+    QMenu* pmdel = nullptr;
+    QMenu* pmlist = nullptr;
+    QMenu* pmmode = nullptr;
+    QActionGroup* skinGroup_ = nullptr;
+    QActionGroup* eqGroup_ = nullptr;
+    QAction* pmmode_none = nullptr;
+    QAction* pmmode_rp = nullptr;
+    QAction* pmmode_orp = nullptr;
+    QAction* pmv_share = nullptr;
+    QAction* pmv_lrc = nullptr;
+    QTimer tmr_chk;
 
   protected:
     void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
   private:
     void FormCreate();
@@ -111,6 +177,14 @@ class TQorMain : public TSkinnedWindow {
 
     void CreateControls();
     void CreateMenus();
+    void ConnectCommands();
+    void ConnectPlayer();
+    void ShowMenuBelow(QMenu* menu, QWidget* button);
+    // Asks for a folder for a folder command and writes the answer (or the old folder)
+    // to the settings file.
+    std::string PickFolder(const std::string& current, const std::string& fallback,
+                           const char* title, const char* settingPath);
+    void DefaultDialogs();
     // Loads a skin; an error leaves what was applied before it and is only traced, so
     // that start-up and a skin switch always go on.
     void LoadSkinSafely(const std::string& path);
@@ -151,6 +225,15 @@ class TQorMain : public TSkinnedWindow {
     std::unique_ptr<TQorShare> share_;
     std::unique_ptr<TQorLrc> lrc_;
     std::unique_ptr<TQorDeskTopLrc> deskTopLrc_;
+    // Playback: the timers core objects use, the audio layer, the engine and the
+    // controller between the engine and these controls.
+    std::unique_ptr<QtTimers> timers_;
+    std::unique_ptr<AudioLayer> layer_;
+    std::unique_ptr<TAudioEngine> engine_;
+    std::unique_ptr<AudioEnginePort> enginePort_;
+    std::unique_ptr<MainWindowPorts> ports_;
+    std::unique_ptr<PlayerController> controller_;
+    std::unique_ptr<TagFiller> tagFiller_;
     int volumePosition_ = 65;
     bool closed_ = false;
 };

@@ -1,0 +1,102 @@
+// The main window's playback: the engine made at start-up and connected to the player
+// controller, which drives the window's controls.
+
+#include <QLabel>
+
+#include "core/audio/AudioLayer.h"
+#include "core/audio/AudioTagReader.h"
+#include "core/audio/EqualizerPresets.h"
+#include "core/audio/TAudioEngine.h"
+#include "core/base/Trace.h"
+#include "core/player/AudioEnginePort.h"
+#include "core/player/PlayerController.h"
+#include "core/player/TagFiller.h"
+#include "ui/base/QtTimers.h"
+#include "ui/controls/TDDCheckedButton.h"
+#include "ui/controls/TDDSliderBlendEx.h"
+#include "ui/lyrics/TDDLrcShow.h"
+#include "ui/playlist/TDDPlaylist.h"
+#include "ui/visual/TDDVIS.h"
+#include "ui/windows/MainWindowPorts.h"
+#include "ui/windows/TQorDeskTopLrc.h"
+#include "ui/windows/TQorLrc.h"
+#include "ui/windows/TQorMain.h"
+
+namespace velmo {
+
+void TQorMain::CreateAudioEngine() {
+    timers_ = std::make_unique<QtTimers>();
+    layer_ = std::make_unique<AudioLayer>();
+    engine_ =
+        std::make_unique<TAudioEngine>(*layer_, *context_.mainThread, *context_.workers, *timers_);
+    enginePort_ = std::make_unique<AudioEnginePort>(*engine_);
+    ports_ = std::make_unique<MainWindowPorts>(*this);
+    controller_ = std::make_unique<PlayerController>(*enginePort_, *ports_, *ports_, *timers_);
+    controller_->Mode = values_.Mode;
+    controller_->PlaylistFile = values_.PlaylistFile;
+    // Many added files at once: the quick tag reading on a worker (the exact length comes
+    // when a track first plays).
+    auto quickTags = std::make_shared<AudioTagReader>(*layer_);
+    tagFiller_ = std::make_unique<TagFiller>(
+        *context_.workers, *context_.mainThread,
+        [quickTags](const std::string& path) { return quickTags->ReadTagsQuick(path); });
+    ConnectPlayer();
+    // Step 10: the dialog filters by the engine's formats; the volume is the slider's.
+    engine_->SetVolume(sldr_volume->Position());
+    // Without a sound server the player plays silently; say so once.
+    if (!engine_->OutputNotice().empty())
+        lbl_stack->setText(QString::fromStdString(engine_->OutputNotice()));
+}
+
+void TQorMain::ConnectPlayer() {
+    PlayerController& c = *controller_;
+    engine_->OnStateChange = [&c](int state) { c.OnStateChange(state); };
+    engine_->OnEnd = [&c](int code) { c.OnEnd(code); };
+    engine_->OnTick = [&c](int state, int lengthMs, int positionMs,
+                           std::span<const float, TAudioEngine::kSpectrumBlock> spectrum,
+                           std::span<const std::int32_t, TAudioEngine::kSampleBlock>) {
+        c.OnTick(state, lengthMs, positionMs, spectrum);
+    };
+    engine_->OnError = [&c](int code, int detail) { c.OnError(code, detail); };
+
+    c.Hooks.applyEqualizer = [this] { ApplyEqualizer(values_.EqualizerId); };
+    TDDLrcShow* lyric = lrc_->lrcshw_min;
+    c.Hooks.clearLyric = [lyric] {
+        lyric->SetLrc("");
+        lyric->SetLengthTime(0);
+        lyric->update();
+    };
+    c.Hooks.setLyricLength = [lyric](int lengthMs) { lyric->SetLengthTime(lengthMs); };
+    c.Hooks.lyricLineAt = [lyric](int positionMs) {
+        lyric->SetPosTime(positionMs);
+        return lyric->LrcCurrText();
+    };
+    c.Hooks.showDesktopLyric = [this](const std::string& line) { deskTopLrc_->SetLyricText(line); };
+    c.Hooks.notifyPlugins = [](int code, const TDDPlaylistItem* entry, int lengthMs) {
+        Trace("plugins", std::to_string(code) + " " + (entry ? entry->Caption : std::string()) +
+                             " " + std::to_string(lengthMs));
+    };
+    c.Hooks.handleLink = [this](const std::string& link) { HandleLink(link); };
+
+    btn_play->OnClick = [&c](QWidget*) { c.PlayPause(); };
+    btn_next->OnClick = [&c](QWidget*) { c.Next(); };
+    btn_previous->OnClick = [&c](QWidget*) { c.Previous(); };
+    btn_sound->OnClick = [&c](QWidget*) { c.ToggleMute(); };
+    sldr_volume->OnMouseUp = [&c](QWidget*, const MouseInfo&) { c.VolumeReleased(); };
+    sldr_music->OnMouseDown = [&c](QWidget*, const MouseInfo&) { c.PositionPressed(); };
+    sldr_music->OnMouseUp = [&c](QWidget*, const MouseInfo&) { c.PositionReleased(); };
+    plst_list->OnItemDblClick = [&c](QWidget*) { c.ItemDoubleClicked(); };
+    plst_list->OnItemEnterKey = [&c](QWidget*) { c.ItemDoubleClicked(); };
+}
+
+void TQorMain::ApplyEqualizer(int id) {
+    values_.EqualizerId = id;
+    // Several presets may share an id: each is applied in turn and the last one wins.
+    for (const EqGains& gains : ReadEqualizerGains(values_.ProgramFolder + "effect.dat", id)) {
+        TAudioEngine::Gains g{};
+        std::copy(gains.begin(), gains.end(), g.begin());
+        engine_->SetEqualizer(g);
+    }
+}
+
+}  // namespace velmo
