@@ -4,8 +4,9 @@
 # window, grabs the whole screen and stops the player with SIGTERM (which closes it as a
 # user would, saving its settings into the temporary folder).
 #
-#   scripts/screenshot.sh [-b BINARY] [-s SKIN] [-o OUT.png] [-g WxH]
+#   scripts/screenshot.sh [-b BINARY] [-s SKIN] [-o OUT.png] [-g WxH] [-a AUDIO | -t]
 #
+# -a plays AUDIO; -t plays a generated three-minute tagged MP3 (needs the ffmpeg tool).
 # Defaults: build/bin/velmo, the Default skin, shot-<skin>.png, a 1280x800 screen.
 set -euo pipefail
 
@@ -13,13 +14,17 @@ BIN=build/bin/velmo
 SKIN=Default
 OUT=
 GEOMETRY=1280x800
-while getopts "b:s:o:g:h" opt; do
+AUDIO=
+TRACK=0
+while getopts "b:s:o:g:a:th" opt; do
   case "$opt" in
     b) BIN=$OPTARG ;;
     s) SKIN=$OPTARG ;;
     o) OUT=$OPTARG ;;
     g) GEOMETRY=$OPTARG ;;
-    *) sed -n '2,9p' "$0"; exit 2 ;;
+    a) AUDIO=$OPTARG ;;
+    t) TRACK=1 ;;
+    *) sed -n '2,10p' "$0"; exit 2 ;;
   esac
 done
 OUT=${OUT:-shot-$SKIN.png}
@@ -45,6 +50,13 @@ cat > "$WORK/data/Velmo.xml" <<XML
 <MainConfig><Window><SKIN NAME="$SKIN"/></Window></MainConfig>
 XML
 
+if [ "$TRACK" = 1 ]; then
+  AUDIO="$WORK/track.mp3"
+  ffmpeg -hide_banner -loglevel error -f lavfi -i "sine=frequency=330:duration=180" \
+    -f lavfi -i "sine=frequency=495:duration=180" -filter_complex "[0][1]amix=inputs=2,volume=2" \
+    -c:a libmp3lame -b:a 192k -metadata title="晨光里的单车" -metadata artist="青禾乐队" "$AUDIO"
+fi
+
 # A display number nobody uses.
 DISPLAY_NUM=90
 while [ -e "/tmp/.X11-unix/X$DISPLAY_NUM" ] || [ -e "/tmp/.X$DISPLAY_NUM-lock" ]; do
@@ -59,7 +71,7 @@ done
 
 env DISPLAY=":$DISPLAY_NUM" QT_QPA_PLATFORM=xcb VELMO_DATA_DIR="$WORK/data/" \
   XDG_RUNTIME_DIR="$WORK/runtime" XDG_DATA_HOME="$WORK/home" HOME="$WORK/home" \
-  "$BIN" >"$WORK/player.log" 2>&1 &
+  "$BIN" ${AUDIO:+"$AUDIO"} >"$WORK/player.log" 2>&1 &
 PLAYER_PID=$!
 
 # The main window is up once a window called "Velmo" is mapped; then let it paint.
@@ -70,7 +82,8 @@ for _ in $(seq 100); do
   kill -0 "$PLAYER_PID" 2>/dev/null || { cat "$WORK/player.log"; echo "screenshot: the player ended"; exit 1; }
   sleep 0.1
 done
-sleep 1.5
+# Playing: let the title scroll, the time run and the spectrum move first.
+if [ -n "$AUDIO" ]; then sleep 4; else sleep 1.5; fi
 DISPLAY=":$DISPLAY_NUM" import -window root "$OUT"
 echo "screenshot: $OUT ($SKIN)"
 

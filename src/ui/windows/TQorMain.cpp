@@ -104,6 +104,12 @@ void TQorMain::CreateControls() {
 
     // While the playlist is empty the panel with its two links stands in its place.
     plst_list = new TDDPlaylist(this);
+    plst_list->setGeometry(8, 125, 249, 92);
+    plst_list->SetSelectionColor(0xFF316AC5);
+    plst_list->SetAutoHideScrollBar(true);
+    plst_list->SetTimeFormat("nn:ss");
+    plst_list->SetFontName("Tahoma");
+    plst_list->SetFontPixelHeight(12);
     plst_list->hide();
     pnl_1 = new TPanel(this);
     lbl_open = HandControl<TDDLinkLabel>(pnl_1);
