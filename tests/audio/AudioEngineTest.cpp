@@ -222,7 +222,7 @@ TEST_F(EngineTest, EqualizerGainsSetBeforeATrackApplyToItsNewBands) {
     audio.device().startCapture(44100);
     run(500);
     engine->SetEqualizer({});  // while playing: at once
-    run(500);
+    run(600);  // the device takes blocks in bursts: give it time to fill the capture
     const auto out = audio.device().captured();
     ASSERT_EQ(out.size(), 2u * 44100);
     EXPECT_NEAR(20 * std::log10(ToneAmplitude(out, 4410, 17640, 1000, 44100) / 0.1), 12, 0.5);

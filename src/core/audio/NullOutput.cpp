@@ -46,7 +46,9 @@ bool NullOutput::write(const float* samples, std::int64_t frames) {
             frames -= n;
             continue;
         }
-        const std::int64_t wanted = std::min(frames, capacity_);
+        // Like a sound card's periods: wait until three quarters of the buffer are free,
+        // so that one wake-up takes several blocks rather than one.
+        const std::int64_t wanted = std::max(std::min(frames, capacity_), capacity_ * 3 / 4);
         const std::int64_t owed = wanted * kMicros - credit_;
         const std::int64_t wakeAt = lastMicros_ + (owed + format_.rate - 1) / format_.rate;
         waiting_ = true;

@@ -25,6 +25,8 @@ class FramePieces {
     void SetBM(const TSkinRect& r);
     void SetLM(const TSkinRect& r);
 
+    friend bool operator==(const FramePieces&, const FramePieces&) = default;
+
   private:
     TSkinRect tm_{0, 0, 5, 5}, bm_{0, 0, 5, 5}, lm_{0, 0, 5, 5};
 };

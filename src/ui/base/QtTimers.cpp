@@ -9,7 +9,10 @@ namespace {
 class QtTimer final : public Timer {
   public:
     QtTimer() {
-        timer_.setTimerType(Qt::PreciseTimer);
+        // Coarse: Qt may shift a timeout by a few percent to fire it together with other
+        // timers (the title scroll, the button fades), so that they share one wake-up and
+        // one repaint of the window.
+        timer_.setTimerType(Qt::CoarseTimer);
         QObject::connect(&timer_, &QTimer::timeout, [this] {
             if (onTimeout)
                 onTimeout();

@@ -4,6 +4,7 @@
 #include <QCursor>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 
 #include "core/gfx/TDDBitmap32.h"
@@ -44,7 +45,10 @@ void SkinnedWidget::SetPopupMenu(QMenu* menu) {
 }
 
 void SkinnedWidget::Repaint() {
-    repaint();
+    // Queued, not painted on the spot: several changes in one pass of the event loop
+    // (a tick moving a slider and the spectrum) make one paint, and a paint never waits
+    // for a round trip to the display server.
+    update();
 }
 
 void SkinnedWidget::ComposeBackdrop(TDDBitmap32&) {}
@@ -102,14 +106,14 @@ void SkinnedWidget::PopupMenuAtCursor() {
     PopupMenuAt(popupMenu_, QCursor::pos());
 }
 
-void SkinnedWidget::paintEvent(QPaintEvent*) {
+void SkinnedWidget::paintEvent(QPaintEvent* event) {
     if (width() <= 0 || height() <= 0)
         return;
     TDDBitmap32 frame(width(), height());
     ComposeBackdrop(frame);
     Draw(frame);
     QPainter painter(this);
-    DrawToDC(frame, painter, 0, 0);
+    DrawComposedToDC(frame, painter, 0, 0, event->rect());
 }
 
 void SkinnedWidget::mousePressEvent(QMouseEvent* event) {

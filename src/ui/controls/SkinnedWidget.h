@@ -71,8 +71,10 @@ class SkinnedWidget : public QWidget {
     bool HasManualPopupMenu() const;
     void PopupMenuAtCursor();
 
-  private:
+    // Composes the control's bitmap (backdrop, then Draw) and copies the requested part.
     void paintEvent(QPaintEvent* event) override;
+
+  private:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;

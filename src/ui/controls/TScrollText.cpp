@@ -205,7 +205,7 @@ void TScrollText::TimerTick() {
         if (!abort)
             offset_ = move.wrapOffset;
     }
-    repaint();
+    update();
     // A handler that aborts leaves the text where it is and the scrolling off.
     if (!abort)
         SetActive(true);

@@ -1,5 +1,6 @@
 #include "ui/forms/TDDFormEx.h"
 
+#include <QPaintEvent>
 #include <QPainter>
 
 #include "ui/gfx/BitmapImage.h"
@@ -13,11 +14,11 @@ TDDFormEx::TDDFormEx(QWidget* parent) : TDDForm(parent) {
 
 TDDFormEx::~TDDFormEx() = default;
 
-void TDDFormEx::paintEvent(QPaintEvent*) {
+void TDDFormEx::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     if (background_.Width() < width() || background_.Height() < height())
-        painter.fillRect(rect(), Qt::black);
-    DrawToDC(background_, painter, 0, 0);
+        painter.fillRect(event->rect(), Qt::black);
+    DrawToDC(background_, painter, 0, 0, event->rect());
 }
 
 }  // namespace velmo

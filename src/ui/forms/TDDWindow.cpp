@@ -1,9 +1,12 @@
 #include "ui/forms/TDDWindow.h"
 
 #include <QEvent>
+#include <QPaintEvent>
+#include <QPainter>
 
 #include "core/skin/ShapeRuns.h"
 #include "ui/forms/TDDFormEx.h"
+#include "ui/gfx/BitmapImage.h"
 
 namespace velmo {
 
@@ -19,6 +22,8 @@ QRegion RegionOf(const std::vector<TRect>& runs) {
 }  // namespace
 
 TDDWindow::TDDWindow(QWidget* parent) : TDDGraphicControlEx(parent) {
+    // A new skin image (loaded or assigned) means a new frame.
+    Image().OnChange = [this] { ++imageVersion_; };
     if (parent) {
         parent->installEventFilter(this);
         FillParent();
@@ -60,6 +65,27 @@ void TDDWindow::Draw(TDDBitmap32& frame) {
     } else {
         RenderFrame(frame);
     }
+}
+
+void TDDWindow::paintEvent(QPaintEvent* event) {
+    auto* form = dynamic_cast<TDDFormEx*>(parentWidget());
+    if (!form || width() <= 0 || height() <= 0) {
+        TDDGraphicControlEx::paintEvent(event);
+        return;
+    }
+    if (!FrameIsCurrent(form->Background())) {
+        RenderFrame(form->Background());
+        rendered_ = RenderedFrame{pieces_, color_, width(), height(), imageVersion_};
+    }
+    QPainter painter(this);
+    DrawToDC(form->Background(), painter, 0, 0, event->rect());
+}
+
+bool TDDWindow::FrameIsCurrent(const TDDBitmap32& background) const {
+    return rendered_ && rendered_->pieces == pieces_ && rendered_->color == color_ &&
+           rendered_->width == width() && rendered_->height == height() &&
+           rendered_->imageVersion == imageVersion_ && background.Width() == width() &&
+           background.Height() == height();
 }
 
 void TDDWindow::BuildShape(bool enabled) {

@@ -10,6 +10,7 @@
 
 #include <QRegion>
 
+#include <cstdint>
 #include <optional>
 
 #include "core/skin/FramePieces.h"
@@ -43,14 +44,30 @@ class TDDWindow : public TDDGraphicControlEx {
     void ComposeBackdrop(TDDBitmap32& frame) override;
     void Draw(TDDBitmap32& frame) override;
     void Resized() override;
+    // In a skinned form the frame is painted into the form's background and the part the
+    // request asks for is copied from there, without composing a frame of its own.
+    void paintEvent(QPaintEvent* event) override;
 
   private:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void FillParent();
     void ApplyShape();
 
+    // Whether the form's background already holds the frame for the current pieces,
+    // colour, image and size: a paint request for one label's area then costs a copy of
+    // that area, not a new frame.
+    struct RenderedFrame {
+        FramePieces pieces;
+        TColor color = 0;
+        int width = -1, height = -1;
+        std::uint64_t imageVersion = 0;
+    };
+    bool FrameIsCurrent(const TDDBitmap32& background) const;
+
     FramePieces pieces_;
     TColor color_ = 0;
+    std::uint64_t imageVersion_ = 1;
+    std::optional<RenderedFrame> rendered_;
     std::optional<QRegion> tlShape_, trShape_, blShape_, brShape_;
 };
 

@@ -15,19 +15,43 @@ QImage WrapAsQImage(TDDBitmap32& bitmap) {
 }
 
 void DrawToDC(const TDDBitmap32& bitmap, QPainter& painter, int x, int y) {
-    if (bitmap.IsEmpty())
+    DrawToDC(bitmap, painter, x, y, QRect(0, 0, bitmap.Width(), bitmap.Height()));
+}
+
+void DrawToDC(const TDDBitmap32& bitmap, QPainter& painter, int x, int y, const QRect& source) {
+    const QRect part = source & QRect(0, 0, bitmap.Width(), bitmap.Height());
+    if (bitmap.IsEmpty() || part.isEmpty())
         return;
-    QImage opaque(bitmap.Width(), bitmap.Height(), QImage::Format_RGB32);
-    for (int row = 0; row < bitmap.Height(); ++row) {
-        const TColor32* in = bitmap.Row(row);
+    QImage opaque(part.width(), part.height(), QImage::Format_RGB32);
+    for (int row = 0; row < part.height(); ++row) {
+        const TColor32* in = bitmap.Row(part.top() + row) + part.left();
         auto* out = reinterpret_cast<QRgb*>(opaque.scanLine(row));
-        for (int col = 0; col < bitmap.Width(); ++col)
+        for (int col = 0; col < part.width(); ++col)
             out[col] = in[col] | 0xFF000000u;
     }
     painter.save();
     painter.setCompositionMode(QPainter::CompositionMode_Source);
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    painter.drawImage(QPoint(x, y), opaque);
+    painter.drawImage(QPoint(x + part.left(), y + part.top()), opaque);
+    painter.restore();
+}
+
+void DrawComposedToDC(TDDBitmap32& bitmap, QPainter& painter, int x, int y, const QRect& source) {
+    const QRect part = source & QRect(0, 0, bitmap.Width(), bitmap.Height());
+    if (bitmap.IsEmpty() || part.isEmpty())
+        return;
+    for (int row = part.top(); row <= part.bottom(); ++row) {
+        TColor32* pixels = bitmap.Row(row) + part.left();
+        for (int col = 0; col < part.width(); ++col)
+            pixels[col] |= 0xFF000000u;
+    }
+    const QImage view(reinterpret_cast<const uchar*>(bitmap.Row(0)), bitmap.Width(),
+                      bitmap.Height(), static_cast<qsizetype>(bitmap.Width()) * 4,
+                      QImage::Format_RGB32);
+    painter.save();
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    painter.drawImage(QPoint(x + part.left(), y + part.top()), view, part);
     painter.restore();
 }
 

@@ -4,6 +4,7 @@
 // conversions to and from QImage.
 
 #include <QImage>
+#include <QRect>
 #include <QRgb>
 
 #include <optional>
@@ -23,6 +24,12 @@ QImage WrapAsQImage(TDDBitmap32& bitmap);
 // bitmap as it is, whatever its alpha. Any scaling (high-density screens) is the
 // painter's transform. Nothing for an empty bitmap.
 void DrawToDC(const TDDBitmap32& bitmap, QPainter& painter, int x, int y);
+// The same for the part `source` of the bitmap only (drawn at x + source.x, y + source.y):
+// a paint request for a small area converts and copies no more than that area.
+void DrawToDC(const TDDBitmap32& bitmap, QPainter& painter, int x, int y, const QRect& source);
+// The same for a bitmap composed only to be shown: its alpha in `source` is set to
+// opaque in place, which spares a converted copy.
+void DrawComposedToDC(TDDBitmap32& bitmap, QPainter& painter, int x, int y, const QRect& source);
 
 // A deep copy as a Format_ARGB32 image (alpha kept).
 QImage ToQImage(const TDDBitmap32& bitmap);

@@ -112,7 +112,9 @@ void TDDLrcShow::Resized() {
 }
 
 void TDDLrcShow::RepaintNow() {
-    Repaint();
+    // Painted on the spot (other skinned controls queue their paints): the lyric image is
+    // redrawn in the paint that shows a new current line, and callers count on it.
+    repaint();
 }
 
 TLrcRenderParams TDDLrcShow::RenderParams() const {

@@ -64,6 +64,7 @@ TQorMain::TQorMain(MainWindowContext context)
     f.setPixelSize(12);
     setFont(f);
     CreateControls();
+    DDWindow1->installEventFilter(this);
     CreateMenus();
     ConnectCommands();
     DefaultDialogs();
@@ -335,6 +336,17 @@ void TQorMain::RestoreAndRaise() {
     setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
     raise();
     activateWindow();
+}
+
+bool TQorMain::eventFilter(QObject* watched, QEvent* event) {
+    // How long start-up takes to a window the user sees: the frame covers the whole
+    // window, so its first paint is the window's (the start-up benchmark reads this).
+    if (!painted_ && watched == DDWindow1 && event->type() == QEvent::Paint) {
+        painted_ = true;
+        DDWindow1->removeEventFilter(this);
+        QTimer::singleShot(0, this, [] { Trace("startup", "first paint"); });
+    }
+    return TSkinnedWindow::eventFilter(watched, event);
 }
 
 void TQorMain::closeEvent(QCloseEvent* event) {

@@ -167,6 +167,7 @@ class TQorMain : public TSkinnedWindow {
 
   protected:
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
 
@@ -236,6 +237,7 @@ class TQorMain : public TSkinnedWindow {
     std::unique_ptr<TagFiller> tagFiller_;
     int volumePosition_ = 65;
     bool closed_ = false;
+    bool painted_ = false;
 };
 
 }  // namespace velmo
