@@ -14,7 +14,7 @@ struct TTags {
 };
 
 class TagReader {
-public:
+  public:
     virtual ~TagReader() = default;
     // Never fails: a file without tags, or no file at all, gives empty texts and length 0.
     // Must be safe to call from worker threads.
