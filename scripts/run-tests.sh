@@ -10,4 +10,9 @@ export XDG_RUNTIME_DIR="$(mktemp -d /tmp/velmo-run-XXXXXX)"
 export XDG_DATA_HOME="$(mktemp -d /tmp/velmo-data-XXXXXX)"
 chmod 700 "$XDG_RUNTIME_DIR"
 trap 'rm -rf "$XDG_RUNTIME_DIR" "$XDG_DATA_HOME"' EXIT
-ctest --test-dir "$BUILD" --output-on-failure -j "$(nproc)" --timeout 300
+LOG="$XDG_RUNTIME_DIR/ctest.log"
+ctest --test-dir "$BUILD" --output-on-failure -j "$(nproc)" --timeout 300 --no-label-summary | tee "$LOG"
+status=${PIPESTATUS[0]}
+# The run ends with CTest's summary line.
+grep -E "tests passed|No tests were found" "$LOG" | tail -1
+exit "$status"
