@@ -17,6 +17,7 @@
 #include "core/gfx/GfxError.h"
 #include "core/skin/SkinError.h"
 #include "support/TempDir.h"
+#include "ui/base/QtMainThread.h"
 #include "ui/controls/TDDButton.h"
 #include "ui/controls/TDDCheckedButton.h"
 #include "ui/controls/TDDLinkLabel.h"
@@ -71,6 +72,8 @@ class SkinLoaderTest : public ::testing::Test {
     TQorMain& Main() {
         if (!main) {
             MainWindowContext context;
+            context.mainThread = &mainThread;
+            context.workers = &workers;
             context.executablePath = dir.path() + "velmo";
             main = std::make_unique<TQorMain>(context);
         }
@@ -92,6 +95,8 @@ class SkinLoaderTest : public ::testing::Test {
     }
 
     test::TempDir dir;
+    QtMainThread mainThread;
+    WorkerRegistry workers{mainThread};
     std::unique_ptr<TQorMain> main;
 };
 

@@ -45,7 +45,8 @@ class TQorLrc;
 class TQorShare;
 class TScrollText;
 
-// What the process entry hands to the main window.
+// What the process entry hands to the main window. The main thread and the worker
+// registry are required and must outlive the window.
 struct MainWindowContext {
     MainThread* mainThread = nullptr;
     WorkerRegistry* workers = nullptr;
@@ -112,8 +113,8 @@ class TQorMain : public TSkinnedWindow {
     void tmr_chkTimer();
     // The preset `id` becomes EqualizerId and its gains go to the engine.
     void ApplyEqualizer(int id);
-    // Adds local files as entries; more than a handful read their tags on a worker.
-    // Returns the entries' ids in order.
+    // Adds local files as entries; more than a handful read their tags on a worker (and
+    // with `saveWhenFilled` the playlist is saved once their tags are in).
     void AppendLocalFiles(const std::vector<std::string>& paths, bool saveWhenFilled);
     bool ReadingTags() const;
 

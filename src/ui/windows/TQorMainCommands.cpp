@@ -239,7 +239,6 @@ void TQorMain::AppendLocalFiles(const std::vector<std::string>& paths, bool save
     }
     if (jobs.empty())
         return;
-    const int total = static_cast<int>(jobs.size());
     tagFiller_->Start(
         std::move(jobs),
         [this](const std::vector<TagFiller::Result>& chunk) {
@@ -250,13 +249,12 @@ void TQorMain::AppendLocalFiles(const std::vector<std::string>& paths, bool save
                     ApplyLocalFileTags(*entry, job.path, tags);
             items.Changed();
         },
-        [this, total, saveWhenFilled](int done, int all) {
+        [this, saveWhenFilled](int done, int all) {
             if (done < all) {
                 lbl_stack->setText(QString("正在读取歌曲信息 %1/%2").arg(done).arg(all));
                 return;
             }
             lbl_stack->setText(QString::fromStdString(ports_->StateText()));
-            (void)total;
             if (saveWhenFilled)
                 SavePlaylist();
         });
