@@ -5,6 +5,8 @@ set -uo pipefail
 BUILD="${1:-build}"
 export QT_QPA_PLATFORM=offscreen
 export VELMO_AUDIO="${VELMO_AUDIO:-null}"
+# In the Tsan build, what the uninstrumented Qt does on its own threads is not ours.
+export TSAN_OPTIONS="${TSAN_OPTIONS:-suppressions=$(cd "$(dirname "$0")/.." && pwd)/tests/tsan.supp}"
 # Tests never write into the real home folder.
 export XDG_RUNTIME_DIR="$(mktemp -d /tmp/velmo-run-XXXXXX)"
 export XDG_DATA_HOME="$(mktemp -d /tmp/velmo-data-XXXXXX)"
