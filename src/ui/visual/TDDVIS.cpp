@@ -30,6 +30,7 @@ void TDDVIS::SetData(std::span<const float> spectrum) {
 void TDDVIS::SetBackground(const TSkinRect& rect) {
     ClearSpectrum();
     backgroundRect_ = rect;
+    shownOnce_ = false;
     ShowFrame();
 }
 
@@ -57,8 +58,13 @@ void TDDVIS::CutOut(const TDDBitmap32& from, const TSkinRect& rect, TDDBitmap32&
 // changes). Repaints the toolkit asks for show the same frame again rather than letting
 // the bars fall faster.
 void TDDVIS::ShowFrame() {
+    const std::array<int, kSpectrumBarCount> peaks = bars_.peaks, lines = bars_.lines;
     StepSpectrumBars(bars_, spectrum_, ttfWidth_, backgroundRect_.h, lineFallOff_);
-    Repaint();
+    // Twenty frames a second: repaint only when a bar or a peak moved (silence, a pause).
+    if (bars_.peaks != peaks || bars_.lines != lines || !shownOnce_) {
+        shownOnce_ = true;
+        Repaint();
+    }
 }
 
 void TDDVIS::Draw(TDDBitmap32& frame) {

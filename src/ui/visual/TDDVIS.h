@@ -64,6 +64,7 @@ class TDDVIS : public TDDGraphicControlEx {
     int ttfWidth_ = 128;
     int lineFallOff_ = 3;
     bool drawPeak_ = true;
+    bool shownOnce_ = false;
     TSkinRect backgroundRect_;
     TSkinRect lineRect_{0, 0, 5, 5};
     TSkinRect peakRect_{0, 0, 5, 5};
