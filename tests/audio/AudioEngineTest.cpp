@@ -86,8 +86,8 @@ class EngineTest : public ::testing::Test {
         workers.shutdown();
     }
 
-    std::string wav(const WavSpec& spec, const std::string& name = "tone.wav") {
-        dir.write(name, MakeSineWav(spec));
+    std::string wav(const WavTone& tone, const std::string& name = "tone.wav") {
+        dir.write(name, MakeSineWav(tone));
         return dir.file(name);
     }
     // Plays `name` and waits until the opening worker has finished.

@@ -28,8 +28,8 @@ class LayerTest : public ::testing::Test {
   protected:
     void SetUp() override { audio.open(); }
 
-    AudioHandle openWav(const WavSpec& spec, const std::string& name = "tone.wav") {
-        dir.write(name, MakeSineWav(spec));
+    AudioHandle openWav(const WavTone& tone, const std::string& name = "tone.wav") {
+        dir.write(name, MakeSineWav(tone));
         const AudioHandle h = layer().OpenFileStream(dir.file(name));
         EXPECT_NE(h, 0u) << "error " << AudioLayer::LastError();
         return h;

@@ -32,22 +32,22 @@ std::string MakeRiff(const std::vector<std::pair<std::string, std::string>>& chu
     return riff + body;
 }
 
-std::string MakeSineWav(const WavSpec& spec) {
+std::string MakeSineWav(const WavTone& tone) {
     std::string fmt;
     putLe(fmt, 1, 2);  // PCM
-    putLe(fmt, static_cast<std::uint32_t>(spec.channels), 2);
-    putLe(fmt, static_cast<std::uint32_t>(spec.rate), 4);
-    putLe(fmt, static_cast<std::uint32_t>(spec.rate * spec.channels * 2), 4);
-    putLe(fmt, static_cast<std::uint32_t>(spec.channels * 2), 2);
+    putLe(fmt, static_cast<std::uint32_t>(tone.channels), 2);
+    putLe(fmt, static_cast<std::uint32_t>(tone.rate), 4);
+    putLe(fmt, static_cast<std::uint32_t>(tone.rate * tone.channels * 2), 4);
+    putLe(fmt, static_cast<std::uint32_t>(tone.channels * 2), 2);
     putLe(fmt, 16, 2);
-    const auto frames = static_cast<std::size_t>(std::llround(spec.seconds * spec.rate));
+    const auto frames = static_cast<std::size_t>(std::llround(tone.seconds * tone.rate));
     std::string data;
-    data.reserve(frames * static_cast<std::size_t>(spec.channels) * 2);
+    data.reserve(frames * static_cast<std::size_t>(tone.channels) * 2);
     for (std::size_t i = 0; i < frames; ++i) {
-        const double v = spec.amplitude * std::sin(2 * std::numbers::pi * spec.frequency *
-                                                   static_cast<double>(i) / spec.rate);
+        const double v = tone.amplitude * std::sin(2 * std::numbers::pi * tone.frequency *
+                                                   static_cast<double>(i) / tone.rate);
         const auto s = static_cast<std::int16_t>(std::lrint(v * 32767));
-        for (int c = 0; c < spec.channels; ++c)
+        for (int c = 0; c < tone.channels; ++c)
             putLe(data, static_cast<std::uint16_t>(s), 2);
     }
     return MakeRiff({{"fmt ", fmt}, {"data", data}});

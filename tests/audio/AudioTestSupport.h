@@ -14,7 +14,7 @@
 
 namespace velmo::test {
 
-struct WavSpec {
+struct WavTone {
     int rate = 44100;
     int channels = 2;
     double seconds = 1.0;
@@ -22,8 +22,8 @@ struct WavSpec {
     double amplitude = 0.5;
 };
 
-// A 16-bit PCM WAV file of a sine with `spec`.
-std::string MakeSineWav(const WavSpec& spec);
+// A 16-bit PCM WAV file of the sine `tone` describes.
+std::string MakeSineWav(const WavTone& tone);
 // A RIFF file from its chunks ("fmt ", "data", ...), each given as id and body.
 std::string MakeRiff(const std::vector<std::pair<std::string, std::string>>& chunks);
 

@@ -83,7 +83,7 @@ class PrivatePulseServer {
 class MonitorRecorder {
   public:
     explicit MonitorRecorder(const std::string& server) {
-        pa_sample_spec spec{PA_SAMPLE_FLOAT32LE, 44100, 2};
+        pa_sample_spec sampleFormat{PA_SAMPLE_FLOAT32LE, 44100, 2};
         // Small fragments keep the idle null sink from working in two-second periods,
         // which would hold the first sound back for up to that long.
         pa_buffer_attr attr{};
@@ -91,7 +91,7 @@ class MonitorRecorder {
         attr.fragsize = 441 * 2 * sizeof(float);
         int error = 0;
         connection_ = pa_simple_new(server.c_str(), "velmo-test", PA_STREAM_RECORD, "t.monitor",
-                                    "monitor", &spec, nullptr, &attr, &error);
+                                    "monitor", &sampleFormat, nullptr, &attr, &error);
         if (connection_)
             thread_ = std::thread([this] { record(); });
     }

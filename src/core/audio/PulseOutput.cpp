@@ -29,10 +29,10 @@ std::uint32_t bytesFor(const OutputFormat& f, int ms) {
 }  // namespace
 
 std::unique_ptr<PulseOutput> PulseOutput::connect(const OutputFormat& format, std::string& error) {
-    pa_sample_spec spec{};
-    spec.format = PA_SAMPLE_FLOAT32LE;
-    spec.rate = static_cast<std::uint32_t>(format.rate);
-    spec.channels = static_cast<std::uint8_t>(format.channels);
+    pa_sample_spec sampleFormat{};
+    sampleFormat.format = PA_SAMPLE_FLOAT32LE;
+    sampleFormat.rate = static_cast<std::uint32_t>(format.rate);
+    sampleFormat.channels = static_cast<std::uint8_t>(format.channels);
     pa_buffer_attr attr{};
     attr.maxlength = static_cast<std::uint32_t>(-1);
     attr.tlength = bytesFor(format, kTargetLatencyMs);
@@ -41,7 +41,7 @@ std::unique_ptr<PulseOutput> PulseOutput::connect(const OutputFormat& format, st
     attr.fragsize = static_cast<std::uint32_t>(-1);
     int code = 0;
     pa_simple* connection = pa_simple_new(nullptr, "Velmo", PA_STREAM_PLAYBACK, nullptr, "Music",
-                                          &spec, nullptr, &attr, &code);
+                                          &sampleFormat, nullptr, &attr, &code);
     if (!connection) {
         error = pa_strerror(code);
         return nullptr;
