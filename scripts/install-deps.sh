@@ -16,7 +16,9 @@ PACKAGES=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev libcpp-httplib-dev nlohmann-json3-dev
   # running and testing without a desktop
   xvfb xauth x11-utils imagemagick pulseaudio pulseaudio-utils ffmpeg
-  fonts-noto-cjk fonts-dejavu-core dbus-x11
+  fonts-noto-cjk fonts-dejavu-core fonts-noto-color-emoji dbus-x11
+  # Qt's own Chinese texts (dialog buttons, file dialog)
+  qt6-translations-l10n
 )
 
 SUDO=""
