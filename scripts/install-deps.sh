@@ -12,10 +12,12 @@ PACKAGES=(
   libxml2-dev libpng-dev zlib1g-dev libcurl4-openssl-dev libtag1-dev
   libavformat-dev libavcodec-dev libswresample-dev libavutil-dev libopenmpt-dev
   libpulse-dev libpixman-1-dev
+  # desktop lyrics on X11: input and bounding shapes, compositor watch
+  libxcb-shape0-dev libxcb-xfixes0-dev
   # tests and benchmarks
   libgtest-dev libgmock-dev googletest libbenchmark-dev libcpp-httplib-dev nlohmann-json3-dev
   # running and testing without a desktop
-  xvfb xauth x11-utils imagemagick pulseaudio pulseaudio-utils ffmpeg
+  xvfb xauth x11-utils imagemagick xcompmgr pulseaudio pulseaudio-utils ffmpeg
   fonts-noto-cjk fonts-dejavu-core fonts-noto-color-emoji dbus-x11
   # Qt's own Chinese texts (dialog buttons, file dialog)
   qt6-translations-l10n
