@@ -108,6 +108,8 @@ class TQorMain : public TSkinnedWindow {
     void pmm_opensClick();
     void pmm_sdownClick();
     void pmm_lrcClick();
+    // Opens the lyric search dialog for the playing track (or the selected entry).
+    void OpenLyricSearch();
     void pmm_setdownClick();
     void pmm_aboutClick();
     void tmr_chkTimer();
