@@ -3,7 +3,6 @@
 // (100 lines), one spectrum frame, and the work of one 50 ms player tick with all of them
 // visible (spectrum frame, lyric position, scrolling title step).
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 
 #include <QApplication>
 #include <QWindow>
@@ -33,16 +32,8 @@ void ShowExposed(QWidget& widget) {
         QCoreApplication::processEvents();
 }
 
-QApplication& App() {
-    static int argc = 1;
-    static char name[] = "bench_content";
-    static char* argv[] = {name, nullptr};
-    static std::unique_ptr<QApplication> app = [] {
-        ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
-        return std::make_unique<QApplication>(argc, argv);
-    }();
-    return *app;
-}
+// The application object is main's (bench/support/QtBenchMain.cpp).
+QApplication& App() { return *static_cast<QApplication*>(QCoreApplication::instance()); }
 
 // Opens the view's composing step to the benchmark, apart from the copy to the screen.
 struct PlaylistProbe : TDDPlaylist {
