@@ -1,0 +1,116 @@
+#include "server/FormFields.h"
+
+#include <iconv.h>
+
+#include <cerrno>
+
+#include "core/base/Text.h"
+
+namespace velmo::server {
+
+namespace {
+
+int HexValue(char c) {
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+std::optional<std::string> PercentDecode(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '+') {
+            out += ' ';
+        } else if (c == '%') {
+            if (i + 2 >= text.size())
+                return std::nullopt;
+            const int high = HexValue(text[i + 1]);
+            const int low = HexValue(text[i + 2]);
+            if (high < 0 || low < 0)
+                return std::nullopt;
+            out += static_cast<char>(high * 16 + low);
+            i += 2;
+        } else {
+            out += c;
+        }
+    }
+    if (out.find('\0') != std::string::npos)
+        return std::nullopt;
+    return out;
+}
+
+// iconv without //IGNORE: any byte sequence GB18030 does not define is a failure.
+std::optional<std::string> StrictGb18030ToUtf8(std::string_view bytes) {
+    iconv_t cd = iconv_open("UTF-8", "GB18030");
+    if (cd == reinterpret_cast<iconv_t>(-1))
+        return std::nullopt;
+    std::string in(bytes);
+    std::string out(bytes.size() * 4 + 4, '\0');
+    char* inPtr = in.data();
+    std::size_t inLeft = in.size();
+    char* outPtr = out.data();
+    std::size_t outLeft = out.size();
+    const std::size_t rc = iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft);
+    iconv_close(cd);
+    if (rc == static_cast<std::size_t>(-1) || inLeft != 0)
+        return std::nullopt;
+    out.resize(out.size() - outLeft);
+    return out;
+}
+
+}  // namespace
+
+std::optional<std::string> FieldTextToUtf8(std::string_view bytes) {
+    if (IsValidUtf8(bytes))
+        return std::string(bytes);
+    return StrictGb18030ToUtf8(bytes);
+}
+
+std::optional<FormFields> DecodeForm(std::string_view body) {
+    FormFields fields;
+    std::size_t start = 0;
+    while (start <= body.size()) {
+        std::size_t end = body.find('&', start);
+        if (end == std::string_view::npos)
+            end = body.size();
+        const std::string_view part = body.substr(start, end - start);
+        start = end + 1;
+        if (part.empty())
+            continue;
+        const std::size_t equals = part.find('=');
+        const std::optional<std::string> name = PercentDecode(part.substr(0, equals));
+        const std::optional<std::string> value = PercentDecode(
+            equals == std::string_view::npos ? std::string_view() : part.substr(equals + 1));
+        if (!name || !value)
+            return std::nullopt;
+        std::optional<std::string> nameText = FieldTextToUtf8(*name);
+        std::optional<std::string> valueText = FieldTextToUtf8(*value);
+        if (!nameText || !valueText)
+            return std::nullopt;
+        fields.emplace(std::move(*nameText), std::move(*valueText));
+    }
+    return fields;
+}
+
+std::optional<FormFields> DecodeQuery(std::string_view target) {
+    const std::size_t question = target.find('?');
+    if (question == std::string_view::npos)
+        return FormFields{};
+    std::string_view query = target.substr(question + 1);
+    query = query.substr(0, query.find('#'));
+    return DecodeForm(query);
+}
+
+std::string FieldOr(const FormFields& fields, const std::string& name,
+                    const std::string& fallback) {
+    const auto it = fields.find(name);
+    return it == fields.end() ? fallback : it->second;
+}
+
+}  // namespace velmo::server

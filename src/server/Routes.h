@@ -1,0 +1,32 @@
+#pragma once
+// The request handlers, grouped by who calls them: the player's own paths (pages, lists,
+// reports, update description), the JSON API, and the audio files.
+
+#include <httplib.h>
+
+#include <string>
+
+#include "server/CatalogueStore.h"
+
+namespace velmo::server {
+
+struct ServerOptions {
+    std::string updateVersion;  // the "ver" value of update.xml
+    std::string updateFile;     // the "file" value of update.xml
+};
+
+struct ServerContext {
+    CatalogueStore& store;
+    ServerOptions options;
+    std::string listenHost;  // "127.0.0.1:8080", used when a request names no usable host
+};
+
+// The host a reply's absolute addresses use: the request's Host header when it is a
+// plain host name or address with an optional port, otherwise where we listen.
+std::string PublicHost(const httplib::Request& request, const ServerContext& context);
+
+void AddPlayerRoutes(httplib::Server& server, ServerContext& context);
+void AddApiRoutes(httplib::Server& server, ServerContext& context);
+void AddMediaRoute(httplib::Server& server, ServerContext& context);
+
+}  // namespace velmo::server
