@@ -1,0 +1,50 @@
+#include "core/lyricservice/LyricHttp.h"
+
+#include "Version.h"
+#include "core/net/CurlHandles.h"
+#include "core/net/CurlTransfer.h"
+#include "core/net/UrlCodec.h"
+
+namespace velmo {
+
+namespace {
+
+// Where the people behind the agent can be found.
+constexpr char kHomepage[] = "https://github.com/velmo-player/velmo";
+
+}  // namespace
+
+std::string LyricUserAgent() {
+    return std::string("Velmo v") + VELMO_VERSION + " (" + kHomepage + ")";
+}
+
+HttpReply LyricGet(const std::string& url, const HttpOptions& options) {
+    CurlEasy easy = NewCurlEasy();
+    if (!easy) {
+        HttpReply reply;
+        reply.error = "cannot start the request";
+        return reply;
+    }
+    const std::string agent = LyricUserAgent();
+    CurlHeaderList headers;
+    AppendHeader(headers, "Accept: application/json");
+    curl_easy_setopt(easy.get(), CURLOPT_URL, url.c_str());
+    curl_easy_setopt(easy.get(), CURLOPT_USERAGENT, agent.c_str());
+    curl_easy_setopt(easy.get(), CURLOPT_HTTPHEADER, headers.get());
+    curl_easy_setopt(easy.get(), CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(easy.get(), CURLOPT_MAXREDIRS, 5L);
+    curl_easy_setopt(easy.get(), CURLOPT_PROTOCOLS_STR, "http,https");
+    return PerformTransfer(easy.get(), options);
+}
+
+std::string QueryString(
+    std::initializer_list<std::pair<std::string_view, std::string_view>> fields) {
+    std::string query;
+    for (const auto& [name, value] : fields) {
+        query += query.empty() ? '?' : '&';
+        query.append(name).append("=").append(UrlEncode(value));
+    }
+    return query;
+}
+
+}  // namespace velmo
