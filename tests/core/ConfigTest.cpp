@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 
 #include "core/base/Files.h"
 #include "core/base/Text.h"
+#include "core/config/SettingsNotice.h"
 #include "core/config/TDKConfig.h"
 #include "support/TempDir.h"
 
@@ -149,4 +152,77 @@ TEST(Config, TextXmlCannotHoldIsReplacedAndGbkFilesLoad) {
     TDKConfig old(dir.file("Old.xml"), "MainConfig");
     EXPECT_FALSE(old.LoadFailed());
     EXPECT_EQ(old.ReadString("Window/SKIN", "NAME", ""), name);
+}
+
+// Settings that fall back to their defaults are told to the user, once at start and once
+// when the unreadable file is moved aside.
+TEST(Config, UnusableFileIsToldInTheNotices) {
+    test::TempDir dir;
+    dir.write("Damaged.xml", "<MainConfig><Window>");
+    ASSERT_EQ(::mkdir(dir.file("Folder.xml").c_str(), 0755), 0);
+    dir.write("Good.xml", kSample);
+    {
+        TDKConfig damaged(dir.file("Damaged.xml"), "MainConfig");
+        const std::string notice = SettingsResetNotice(damaged);
+        EXPECT_NE(notice.find("默认设置"), std::string::npos) << notice;
+        EXPECT_NE(notice.find("另存"), std::string::npos) << notice;
+        damaged.WriteInteger("Window/EQ", "ID", 1);
+        ASSERT_TRUE(damaged.Save());
+        EXPECT_NE(SettingsKeptAsideNotice(damaged).find(damaged.KeptAsidePath()),
+                  std::string::npos);
+    }
+    {
+        // A folder is not moved aside, and the notice does not promise it.
+        TDKConfig folder(dir.file("Folder.xml"), "MainConfig");
+        const std::string notice = SettingsResetNotice(folder);
+        EXPECT_NE(notice.find("文件夹"), std::string::npos) << notice;
+        EXPECT_EQ(notice.find("另存"), std::string::npos) << notice;
+        folder.WriteInteger("Window/EQ", "ID", 1);
+        EXPECT_FALSE(folder.Save());
+        EXPECT_TRUE(SettingsKeptAsideNotice(folder).empty());
+        EXPECT_TRUE(DirectoryExists(dir.file("Folder.xml")));
+    }
+    TDKConfig good(dir.file("Good.xml"), "MainConfig");
+    EXPECT_TRUE(SettingsResetNotice(good).empty());
+    TDKConfig missing(dir.file("Missing.xml"), "MainConfig");
+    EXPECT_TRUE(SettingsResetNotice(missing).empty());
+}
+
+// Names of elements the program did not write survive a save even when GB2312 lacks
+// their characters: a character reference in a name would make the file unreadable.
+TEST(Config, ForeignNamesGb2312LacksSurviveASave) {
+    const struct {
+        const char* name;
+        std::string markup;
+    } cases[] = {
+        {"element", "<\xF0\x9F\x8E\xB5 a=\"1\"/>"},
+        {"attribute", "<Plugin \xE5\xB1\xAC=\"2\"/>"},
+        {"instruction", "<?\xE5\xB1\xAC data?>"},
+        {"comment", "<!-- \xE5\xB1\xAC -->"},
+        {"namespace prefix", "<\xE5\xB1\xAC:x xmlns:\xE5\xB1\xAC=\"urn:a\"/>"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TempDir dir;
+        dir.write("Velmo.xml", "<?xml version=\"1.0\" encoding=\"UTF-8\"?><MainConfig>" + c.markup +
+                                   "</MainConfig>");
+        {
+            TDKConfig config(dir.file("Velmo.xml"), "MainConfig");
+            ASSERT_FALSE(config.LoadFailed());
+            config.WriteString("Window/SKIN", "NAME", "\xE5\x96\x86");
+        }
+        TDKConfig reread(dir.file("Velmo.xml"), "MainConfig");
+        ASSERT_FALSE(reread.LoadFailed()) << dir.read("Velmo.xml");
+        EXPECT_EQ(reread.ReadString("Window/SKIN", "NAME", ""), "\xE5\x96\x86");
+        EXPECT_NE(reread.Serialize().find(c.markup), std::string::npos) << reread.Serialize();
+    }
+    // Names GB2312 has keep the declared encoding.
+    test::TempDir dir;
+    {
+        TDKConfig config(dir.file("Velmo.xml"), "MainConfig");
+        config.WriteString("Window/\xE7\xAA\x97\xE5\x8F\xA3", "NAME", "\xF0\x9F\x8E\xB5");
+    }
+    const std::string text = dir.read("Velmo.xml");
+    EXPECT_NE(text.find("encoding=\"GB2312\""), std::string::npos) << text;
+    EXPECT_NE(text.find("&#127925;"), std::string::npos) << "a value takes a reference";
 }

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 
 #include "PlaylistTestSupport.h"
 #include "core/base/Files.h"
+#include "core/playlist/PathBytes.h"
 #include "core/playlist/PlaylistFile.h"
 #include "core/playlist/TDKPlist.h"
 #include "support/TempDir.h"
@@ -283,20 +285,96 @@ TEST_F(PlaylistFile, DamagedFileThatCannotBeKeptAsideIsNotOverwritten) {
     Fill({{"/a", "a", "", false, 0}});
     const TPlaylistWriteResult w = WritePlaylist(dir.file(name), items);
     EXPECT_FALSE(w);
-    EXPECT_NE(w.error.find("aside"), std::string::npos);
+    EXPECT_NE(w.error.find("另存"), std::string::npos) << w.error;
     EXPECT_EQ(dir.read(name), "<not xml");
 }
 
 TEST_F(PlaylistFile, TextXmlCannotHoldDoesNotBreakTheFile) {
-    Fill({{"/bad\xFF\xFEname.mp3", "ctl\x01title", "ok", false, 0}, {"/next", "n", "", false, 0}});
+    Fill({{"/ok.mp3", "ctl\x01title\xFF", "ok", false, 0}, {"/next", "n", "", false, 0}});
     ASSERT_TRUE(WritePlaylist(path, items));
     TDDPlaylistItems loaded(owner);
     const TPlaylistReadResult r = ReadPlaylist(path, loaded);
     EXPECT_FALSE(r.damaged);
     ASSERT_EQ(loaded.Count(), 2);
-    EXPECT_EQ(loaded.Items(0)->Title, "ctl\xEF\xBF\xBDtitle");
-    EXPECT_EQ(loaded.Items(0)->FileName, "/bad\xEF\xBF\xBD\xEF\xBF\xBDname.mp3");
+    EXPECT_EQ(loaded.Items(0)->Title, "ctl\xEF\xBF\xBDtitle\xEF\xBF\xBD");
     EXPECT_EQ(loaded.Items(1)->FileName, "/next");
+}
+
+// Linux file names are bytes. Names XML cannot carry are kept exact beside a readable
+// form, and come back byte for byte.
+TEST_F(PlaylistFile, FileNamesThatAreNotUtf8SurviveExactly) {
+    const struct {
+        const char* name;
+        std::string fileName;
+        std::string shown;  // the Path attribute, and the title made from the name
+        std::string raw;    // the RawPath attribute
+    } cases[] = {
+        {"Latin-1", "/music/caf\xE9.mp3", "/music/caf\xC3\xA9.mp3", "/music/caf%E9.mp3"},
+        {"GBK", "/\xD2\xF4\xC0\xD6/\xB8\xE8.mp3", "/\xE9\x9F\xB3\xE4\xB9\x90/\xE6\xAD\x8C.mp3",
+         "/%D2%F4%C0%D6/%B8%E8.mp3"},
+        {"control bytes", "/a\x01\x1F\x7F.mp3", "/a\xE2\x90\x81\xE2\x90\x9F\xE2\x90\xA1.mp3",
+         "/a%01%1F%7F.mp3"},
+        {"percent beside a stray byte", "/100%\xFF.mp3", "/100%\xC3\xBF.mp3", "/100%25%FF.mp3"},
+        {"non-character", "/x\xEF\xBF\xBF.mp3", "/x\xEF\xBF\xBD.mp3", "/x%EF%BF%BF.mp3"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        items.Clear();
+        Fill({{c.fileName, "t", "a", false, 0.25}, {"/plain.mp3", "p", "", false, 0}});
+        ASSERT_TRUE(WritePlaylist(path, items));
+        const std::string text = dir.read("Default.pls");
+        EXPECT_NE(text.find("RawPath=\"" + c.raw + "\""), std::string::npos) << text;
+        EXPECT_EQ(text.find("RawPath=\"/plain"), std::string::npos) << "only where needed";
+
+        TDDPlaylistItems loaded(owner);
+        EXPECT_FALSE(ReadPlaylist(path, loaded).damaged);
+        ASSERT_EQ(loaded.Count(), 2);
+        EXPECT_EQ(loaded.Items(0)->FileName, c.fileName);
+        EXPECT_EQ(loaded.Items(1)->FileName, "/plain.mp3");
+        EXPECT_EQ(DisplayPath(c.fileName), c.shown);
+    }
+}
+
+TEST_F(PlaylistFile, ReadablePathWinsOverExactBytesItNoLongerMatches) {
+    dir.write("Default.pls",
+              std::string(kHeader) +
+                  "<DefaultList><PlayerList>"
+                  // As the player writes it.
+                  "<LIST Path=\"/caf\xA8\xA6.mp3\" Title=\"\" Artist=\"\" Url=\"0\" Ltime=\"0\" "
+                  "RawPath=\"/caf%E9.mp3\"/>"
+                  // Path edited by hand since.
+                  "<LIST Path=\"/edited.mp3\" Title=\"\" Artist=\"\" Url=\"0\" Ltime=\"0\" "
+                  "RawPath=\"/caf%E9.mp3\"/>"
+                  // Not an escape we write.
+                  "<LIST Path=\"/bad%.mp3\" Title=\"\" Artist=\"\" Url=\"0\" Ltime=\"0\" "
+                  "RawPath=\"/bad%.mp3\"/>"
+                  "</PlayerList></DefaultList>");
+    TDDPlaylistItems loaded(owner);
+    EXPECT_FALSE(ReadPlaylist(path, loaded).damaged);
+    ASSERT_EQ(loaded.Count(), 3);
+    EXPECT_EQ(loaded.Items(0)->FileName, "/caf\xE9.mp3");
+    EXPECT_EQ(loaded.Items(1)->FileName, "/edited.mp3");
+    EXPECT_EQ(loaded.Items(2)->FileName, "/bad%.mp3");
+}
+
+// A playlist file that is a folder, a FIFO or a device is "cannot read" with a reason,
+// never a crash or a wait, and is never replaced.
+TEST_F(PlaylistFile, WhatIsNotAFileCannotBeReadAndIsLeftAlone) {
+    ASSERT_EQ(::mkdir(path.c_str(), 0755), 0);
+    const TPlaylistReadResult r = ReadPlaylist(path, items);
+    EXPECT_TRUE(r.damaged);
+    EXPECT_NE(r.error.find("文件夹"), std::string::npos) << r.error;
+    EXPECT_EQ(r.error.find("另存"), std::string::npos) << "a folder is not moved aside";
+    Fill({{"/a", "a", "", false, 0}});
+    const TPlaylistWriteResult w = WritePlaylist(path, items);
+    EXPECT_FALSE(w);
+    EXPECT_TRUE(w.keptAside.empty());
+    EXPECT_TRUE(DirectoryExists(path));
+
+    const std::string fifo = dir.file("fifo.pls");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+    TDDPlaylistItems fromFifo(owner);
+    EXPECT_TRUE(ReadPlaylist(fifo, fromFifo).damaged);
 }
 
 TEST(TDKPlist, ElementPathsFindOrCreateAllButTheLastStep) {

@@ -8,11 +8,16 @@ namespace velmo {
 
 TDKConfig::TDKConfig(std::string fileName, std::string_view rootName)
     : fileName_(std::move(fileName)) {
-    if (FileExists(fileName_)) {
-        doc_.reset(ParseXmlFile(fileName_));
+    const FileRead file = ReadFile(fileName_);
+    if (file.status == FileReadStatus::Unreadable) {
+        loadFailed_ = true;
+        lastError_ = file.error;
+    } else if (file) {
+        doc_.reset(ParseXmlMemory(file.bytes));
         if (!doc_ || !xmlDocGetRootElement(doc_.get())) {
             doc_.reset();
             loadFailed_ = true;
+            lastError_ = fileName_ + " 不是格式正确的 XML 文件";
         }
     }
     if (!doc_)
@@ -87,11 +92,12 @@ std::string TDKConfig::Serialize() const {
 bool TDKConfig::Save() {
     if (!modified_ || fileName_.empty())
         return true;
+    // Only a file can be kept aside; a folder in its place is left alone (and the write
+    // below refuses to replace it).
     if (loadFailed_ && FileExists(fileName_)) {
         std::optional<std::string> aside = KeepAside(fileName_);
         if (!aside) {
-            lastError_ =
-                "cannot keep the unreadable file " + fileName_ + " aside; not overwriting it";
+            lastError_ = "无法另存损坏的文件 " + fileName_ + "，不覆盖它";
             return false;
         }
         keptAside_ = *aside;

@@ -5,7 +5,8 @@
 //
 // Unlike a plain DOM store it never destroys a file it could not read: such a file is
 // left untouched while reading, all reads give their defaults, and before the first save
-// over it the file is kept aside as "<name>.bad-<yyyymmdd-hhmmss>".
+// over it the file is kept aside as "<name>.bad-<yyyymmdd-hhmmss>". A symbolic link to
+// the file stays a link: the file it names is read, kept aside and replaced.
 
 #include <libxml/tree.h>
 
@@ -39,7 +40,8 @@ class TDKConfig {
 
     bool Modified() const { return modified_; }
     const std::string& FileName() const { return fileName_; }
-    // The file existed but was not well-formed XML.
+    // The file existed but could not be read (a folder, no permission) or was not
+    // well-formed XML; LastError says which.
     bool LoadFailed() const { return loadFailed_; }
     // Where a damaged file was moved by the last save, or empty.
     const std::string& KeptAsidePath() const { return keptAside_; }

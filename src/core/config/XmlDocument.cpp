@@ -7,6 +7,7 @@
 
 #include "core/base/Files.h"
 #include "core/base/Text.h"
+#include "core/config/XmlNames.h"
 #include "core/config/XmlText.h"
 
 namespace velmo {
@@ -76,13 +77,15 @@ xmlDocPtr ParseXmlMemory(std::string_view bytes) {
 }
 
 xmlDocPtr ParseXmlFile(const std::string& path) {
-    std::optional<std::string> bytes = ReadFileBytes(path);
-    if (!bytes)
-        return nullptr;
-    return ParseXmlMemory(*bytes);
+    const FileRead file = ReadFile(path);
+    return file ? ParseXmlMemory(file.bytes) : nullptr;
 }
 
 std::string SerializeXml(xmlDocPtr doc, const char* encoding) {
+    // A name the encoding lacks would be written as a character reference, which a name
+    // cannot hold: the file would not read again. UTF-8 holds every name.
+    if (!MarkupFitsEncoding(doc, encoding))
+        encoding = "UTF-8";
     xmlChar* mem = nullptr;
     int size = 0;
     xmlDocDumpFormatMemoryEnc(doc, &mem, &size, encoding, 1);

@@ -21,8 +21,10 @@ xmlDocPtr ParseXmlMemory(std::string_view bytes);
 // the rewritten declaration.
 std::string XmlTextAsUtf8(std::string_view bytes);
 
-// Indented document text with the given declared encoding; characters the encoding
-// lacks become character references, so nothing is lost.
+// Indented document text with the given declared encoding; characters of text and
+// attribute values the encoding lacks become character references, so nothing is lost.
+// A document whose names (or comments, instructions, declarations) the encoding cannot
+// hold is written as UTF-8 instead, which reads back the same.
 std::string SerializeXml(xmlDocPtr doc, const char* encoding);
 
 // Attribute values and element text go through XmlSafeText, so what is written can always

@@ -2,6 +2,7 @@
 
 #include "core/base/Files.h"
 #include "core/base/Text.h"
+#include "core/playlist/PathBytes.h"
 
 namespace velmo {
 
@@ -10,7 +11,8 @@ void ApplyLocalFileTags(TDDPlaylistItem& item, const std::string& path, const TT
     item.LongTime = tags.Length;
     item.ISURL = false;
     // A title of blanks counts as none; a real one is kept as tagged, blanks included.
-    item.Title = Trim(tags.Title).empty() ? FileBaseName(path) : tags.Title;
+    // A file name need not be UTF-8: it is shown decoded as well as it can be.
+    item.Title = Trim(tags.Title).empty() ? DisplayPath(FileBaseName(path)) : tags.Title;
     item.Artist = tags.Artist;
     item.Caption = MakeCaption(item.Title, item.Artist);
 }

@@ -1,13 +1,19 @@
 #include "core/playlist/PlaylistFile.h"
 
+#include "core/base/Files.h"
 #include "core/playlist/PlistValues.h"
 #include "core/playlist/TDKPlist.h"
 
 namespace velmo {
 
 TPlaylistReadResult ReadPlaylist(const std::string& path, TDDPlaylistItems& items) {
-    TPlaylistReadResult result;
     TDKPlist plist(path, kPlaylistRoot);
+    return ReadPlaylistFrom(plist, items);
+}
+
+TPlaylistReadResult ReadPlaylistFrom(TDKPlist& plist, TDDPlaylistItems& items) {
+    const std::string& path = plist.FileName();
+    TPlaylistReadResult result;
     plist.LoadList(kPlaylistListName);
     {
         TPlaylistUpdate update(items);
@@ -25,11 +31,12 @@ TPlaylistReadResult ReadPlaylist(const std::string& path, TDDPlaylistItems& item
     }
     result.unreadable = plist.UnreadableCount();
     result.damaged = plist.LoadFailed() || result.unreadable > 0;
+    // Only a file is kept aside; a folder in its place stays, and saving there fails.
+    const std::string fate = FileExists(path) ? "；原文件将在保存前另存" : "";
     if (plist.LoadFailed())
-        result.error = plist.LastError() + "; it is kept aside before the next save";
+        result.error = plist.LastError() + fate;
     else if (result.unreadable > 0)
-        result.error = std::to_string(result.unreadable) + " entries of " + path +
-                       " could not be read; the file is kept aside before the next save";
+        result.error = path + " 中有 " + std::to_string(result.unreadable) + " 首无法读取" + fate;
     return result;
 }
 

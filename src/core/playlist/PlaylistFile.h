@@ -9,6 +9,8 @@
 
 namespace velmo {
 
+class TDKPlist;
+
 inline constexpr std::string_view kPlaylistRoot = "DefaultList";
 inline constexpr std::string_view kPlaylistListName = "PlayerList";
 inline constexpr std::string_view kPlaylistEntryPath = "PlayerList/LIST";
@@ -34,6 +36,8 @@ struct TPlaylistWriteResult {
 // FileName, Title, Artist, Caption (Title + " - " + Artist), LongTime and ISURL. A missing
 // file adds nothing and is no error.
 TPlaylistReadResult ReadPlaylist(const std::string& path, TDDPlaylistItems& items);
+// The same from a playlist file already open.
+TPlaylistReadResult ReadPlaylistFrom(TDKPlist& plist, TDDPlaylistItems& items);
 
 // Replaces the entries stored in `path` with `items`, in order. On failure the old file
 // is left as it was.

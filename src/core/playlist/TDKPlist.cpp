@@ -1,15 +1,11 @@
 #include "core/playlist/TDKPlist.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdio>
 #include <optional>
 
 #include "core/base/Files.h"
 #include "core/config/XmlDocument.h"
+#include "core/playlist/PathBytes.h"
 #include "core/playlist/PlistValues.h"
 #include "core/playlist/PlistXml.h"
 
@@ -18,6 +14,7 @@ namespace velmo {
 namespace {
 
 constexpr const char* kDeclaredEncoding = "GB2312";
+constexpr const char* kRawPathAttribute = "RawPath";
 
 std::string AttributeOrEmpty(xmlNodePtr node, const char* name) {
     std::string scratch;
@@ -48,6 +45,14 @@ std::optional<TPList> ReadRecord(xmlNodePtr node) {
     record.Title = AttributeOrEmpty(node, "Title");
     record.Artist = AttributeOrEmpty(node, "Artist");
     record.Path = AttributeOrEmpty(node, "Path");
+    // The exact bytes of a name XML cannot hold, unless the readable Path beside them was
+    // changed by hand since: then that is what the user wants.
+    std::string scratch;
+    if (std::optional<std::string_view> raw = AttributeText(node, kRawPathAttribute, scratch)) {
+        std::optional<std::string> bytes = UnescapePathBytes(*raw);
+        if (bytes && DisplayPath(*bytes) == record.Path)
+            record.Path = std::move(*bytes);
+    }
     return record;
 }
 
@@ -69,32 +74,6 @@ bool IsElement(xmlNodePtr node) {
     return node->type == XML_ELEMENT_NODE;
 }
 
-// The whole file in one read (a playlist of ten thousand entries is over a megabyte).
-std::optional<std::string> ReadWholeFile(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return std::nullopt;
-    std::string bytes;
-    struct stat st {};
-    if (::fstat(fd, &st) == 0 && st.st_size > 0)
-        bytes.reserve(static_cast<std::size_t>(st.st_size));
-    char buf[65536];
-    for (;;) {
-        const ssize_t n = ::read(fd, buf, sizeof buf);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0) {
-            ::close(fd);
-            return std::nullopt;
-        }
-        if (n == 0)
-            break;
-        bytes.append(buf, static_cast<std::size_t>(n));
-    }
-    ::close(fd);
-    return bytes;
-}
-
 // "A/B/LIST" is fine; an empty step ("", "A//B", "A/") is not.
 bool HasEmptyStep(std::string_view path) {
     return path.empty() || path.front() == '/' || path.back() == '/' ||
@@ -105,13 +84,16 @@ bool HasEmptyStep(std::string_view path) {
 
 TDKPlist::TDKPlist(std::string fileName, std::string_view rootName)
     : fileName_(std::move(fileName)) {
-    if (FileExists(fileName_)) {
-        if (std::optional<std::string> bytes = ReadWholeFile(fileName_))
-            doc_.reset(ParseXmlMemory(*bytes));
+    const FileRead file = ReadFile(fileName_);
+    if (file.status == FileReadStatus::Unreadable) {
+        loadFailed_ = true;
+        lastError_ = file.error;
+    } else if (file) {
+        doc_.reset(ParseXmlMemory(file.bytes));
         if (!doc_ || !xmlDocGetRootElement(doc_.get())) {
             doc_.reset();
             loadFailed_ = true;
-            lastError_ = fileName_ + " is not a readable XML file";
+            lastError_ = fileName_ + " 不是格式正确的 XML 文件";
         }
     }
     if (!doc_)
@@ -149,22 +131,34 @@ bool TDKPlist::LoadList(std::string_view listName) {
     return unreadable_ == before;
 }
 
-void TDKPlist::ClearList(std::string_view listName) {
-    if (xmlNodePtr list = ListElement(listName)) {
-        while (xmlNodePtr child = list->children) {
-            xmlUnlinkNode(child);
-            NodePtr node(child);
-            if (!IsElement(child))
-                continue;
-            // An entry the loader could not read is still the user's: the save over it
-            // keeps the old file aside.
-            if (!IsReadable(child))
-                damaged_ = true;
-            // The entries written next take over these elements.
+void TDKPlist::RemoveListChildren(std::string_view listName, bool keep) {
+    xmlNodePtr list = ListElement(listName);
+    if (!list)
+        return;
+    while (xmlNodePtr child = list->children) {
+        xmlUnlinkNode(child);
+        NodePtr node(child);
+        if (!IsElement(child))
+            continue;
+        // An entry the loader could not read is still the user's: the save over it
+        // keeps the old file aside.
+        if (!IsReadable(child))
+            damaged_ = true;
+        // The entries written next take over these elements.
+        if (keep)
             spare_.push_back(std::move(node));
-        }
     }
+}
+
+void TDKPlist::ClearList(std::string_view listName) {
+    RemoveListChildren(listName, true);
     modified_ = true;
+}
+
+void TDKPlist::ForgetList(std::string_view listName) {
+    RemoveListChildren(listName, false);
+    spare_.clear();
+    nextSpare_ = 0;
 }
 
 xmlNodePtr TDKPlist::TakeSpareElement(const std::string& name) {
@@ -202,15 +196,20 @@ bool TDKPlist::AddEntry(std::string_view elementPath, std::string_view title, do
         return false;
     xmlAddChild(node, entry);
     const std::string ltimeText = FormatLtime(ltime);
-    std::string safe[4];
+    // A name whose bytes XML cannot carry is written readable in Path and exact in RawPath.
+    const bool exact = PathFitsXml(fileName);
+    const std::string shownPath = exact ? std::string() : DisplayPath(fileName);
+    const std::string rawPath = exact ? std::string() : EscapePathBytes(fileName);
+    std::string safe[3];
     const TEntryAttribute attributes[] = {
-        {"Path", XmlSafeView(fileName, safe[0])},
-        {"Title", XmlSafeView(title, safe[1])},
-        {"Artist", XmlSafeView(artist, safe[2])},
-        {"Url", XmlSafeView(urlText, safe[3])},
+        {"Path", exact ? fileName : std::string_view(shownPath)},
+        {"Title", XmlSafeView(title, safe[0])},
+        {"Artist", XmlSafeView(artist, safe[1])},
+        {"Url", XmlSafeView(urlText, safe[2])},
         {"Ltime", ltimeText},
+        {kRawPathAttribute, rawPath},
     };
-    SetEntryAttributes(entry, attributes, std::size(attributes));
+    SetEntryAttributes(entry, attributes, exact ? 5 : 6);
     modified_ = true;
     return true;
 }
@@ -228,7 +227,7 @@ bool TDKPlist::KeepDamagedFileAside() {
         return true;
     std::optional<std::string> aside = KeepAside(fileName_);
     if (!aside) {
-        lastError_ = "cannot keep the damaged playlist " + fileName_ + " aside; not overwriting it";
+        lastError_ = "无法另存损坏的播放列表 " + fileName_ + "，不覆盖它";
         return false;
     }
     keptAside_ = *aside;
@@ -240,7 +239,7 @@ bool TDKPlist::Save() {
         return true;
     const std::string bytes = Serialize();
     if (bytes.empty()) {
-        lastError_ = "cannot serialise the playlist " + fileName_;
+        lastError_ = "无法生成播放列表 " + fileName_ + " 的内容";
         return false;
     }
     const std::string previousAside = keptAside_;

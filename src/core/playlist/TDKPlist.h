@@ -46,6 +46,11 @@ class TDKPlist {
     // Removes every child of the root's first `listName` element and marks the document
     // modified (also when there is no such element).
     void ClearList(std::string_view listName);
+    // Frees the root's first `listName` element's children once their records are taken,
+    // without marking the document modified; an entry that could not be read still has
+    // the file kept aside before the next save. A store that lives on keeps only what
+    // surrounds the list, and each save writes the list afresh.
+    void ForgetList(std::string_view listName);
     // Resolves `elementPath` ("PlayerList/LIST": every step but the last is found or
     // created, the last is always appended) and sets Path, Title, Artist, Url and Ltime,
     // in that order. False when the path has an empty step.
@@ -86,6 +91,8 @@ class TDKPlist {
     xmlNodePtr ListElement(std::string_view listName) const;
     bool KeepDamagedFileAside();
     xmlNodePtr TakeSpareElement(const std::string& name);
+    // Unlinks the list's children; elements go to spare_ when `keep`, else are freed.
+    void RemoveListChildren(std::string_view listName, bool keep);
 
     std::string fileName_;
     std::unique_ptr<xmlDoc, DocFree> doc_;
