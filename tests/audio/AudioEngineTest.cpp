@@ -265,24 +265,30 @@ TEST_F(EngineTest, TheTickAllocatesNothing) {
     EXPECT_EQ(allocations, 0);
 }
 
-TEST_F(EngineTest, CorruptOrMissingFilesFailWithDetailFive) {
+TEST_F(EngineTest, LocalFilesThatDoNotOpenFailAtOnceWithTheirReason) {
     const std::string good = MakeSineWav({.seconds = 0.5});
-    const std::pair<std::string, std::string> files[] = {
-        {"garbage.mp3", std::string(3000, '\x11')},
-        {"cut.wav", good.substr(0, 40)},
-        {"empty.flac", ""},
+    const struct {
+        std::string name, bytes;
+        AudioError reason;
+    } files[] = {
+        {"garbage.mp3", std::string(3000, '\x11'), AudioError::FileFormat},
+        {"cut.wav", good.substr(0, 40), AudioError::FileFormat},
+        {"empty.flac", "", AudioError::EmptyFile},
+        {"missing.mp3", "", AudioError::NoSuchFile},
     };
-    for (const auto& [name, bytes] : files) {
-        dir.write(name, bytes);
+    for (const auto& f : files) {
+        if (f.reason != AudioError::NoSuchFile)
+            dir.write(f.name, f.bytes);
         states.clear();
         errors.clear();
-        playAndWait(dir.file(name));
-        EXPECT_EQ(engine->State(), E::kOpenFailed) << name;
-        EXPECT_EQ(states, std::vector<int>{E::kConnecting}) << name;
-        EXPECT_EQ(errors, (std::vector<std::pair<int, int>>{{E::kOpenFailed, 5}})) << name;
+        playAndWait(dir.file(f.name));
+        EXPECT_EQ(engine->State(), E::kOpenFailed) << f.name;
+        // Never "connecting": there is nothing to connect to.
+        EXPECT_TRUE(states.empty()) << f.name;
+        EXPECT_EQ(errors,
+                  (std::vector<std::pair<int, int>>{{E::kOpenFailed, static_cast<int>(f.reason)}}))
+            << f.name;
     }
-    playAndWait(dir.file("missing.mp3"));
-    EXPECT_EQ(engine->State(), E::kOpenFailed);
     // The engine recovers: the next good file plays.
     dir.write("good.wav", good);
     playAndWait(dir.file("good.wav"));

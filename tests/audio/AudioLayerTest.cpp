@@ -82,7 +82,7 @@ TEST_F(LayerTest, FilesThatAreNotAudioFailCleanly) {
     };
     const Case cases[] = {
         {"garbage.mp3", std::string(5000, '\x5A'), static_cast<int>(AudioError::FileFormat)},
-        {"empty.wav", "", static_cast<int>(AudioError::FileFormat)},
+        {"empty.wav", "", static_cast<int>(AudioError::EmptyFile)},
         {"cut-header.wav", wav.substr(0, 30), static_cast<int>(AudioError::FileFormat)},
         {"text.ogg", "OggS but not really an ogg stream", static_cast<int>(AudioError::FileFormat)},
     };
@@ -92,12 +92,12 @@ TEST_F(LayerTest, FilesThatAreNotAudioFailCleanly) {
         EXPECT_EQ(AudioLayer::LastError(), c.error) << c.name;
     }
     EXPECT_EQ(layer().OpenFileStream(dir.file("missing.mp3")), 0u);
-    EXPECT_EQ(AudioLayer::LastError(), static_cast<int>(AudioError::FileOpen));
+    EXPECT_EQ(AudioLayer::LastError(), static_cast<int>(AudioError::NoSuchFile));
     EXPECT_EQ(layer().OpenFileStream(dir.path()), 0u);
-    EXPECT_EQ(AudioLayer::LastError(), static_cast<int>(AudioError::FileOpen));
+    EXPECT_EQ(AudioLayer::LastError(), static_cast<int>(AudioError::NotAFile));
     // An address tried as a file is a missing file, never a network request.
     EXPECT_EQ(layer().OpenFileStream("http://127.0.0.1:1/song.mp3"), 0u);
-    EXPECT_EQ(AudioLayer::LastError(), static_cast<int>(AudioError::FileOpen));
+    EXPECT_EQ(AudioLayer::LastError(), static_cast<int>(AudioError::NoSuchFile));
 }
 
 TEST_F(LayerTest, TruncatedDataPlaysWhatIsThereAndEnds) {

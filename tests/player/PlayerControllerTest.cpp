@@ -203,7 +203,7 @@ TEST(PlayerController, NetworkErrorRetriesOnceASecondLater) {
     Rig rig;
     rig.playlist.AddEntries(2);
     rig.playlist.SetCurrentItem(0);
-    rig.controller.OnError(EngineState::kOpenFailed, 4);  // not a network failure: ignored
+    rig.controller.OnError(EngineState::kEnded, -3);  // an open still pending: ignored
     EXPECT_FALSE(rig.controller.RetryPending());
     rig.engine.state = EngineState::kOpenFailed;
     rig.controller.OnError(EngineState::kOpenFailed, 5);
@@ -233,12 +233,18 @@ TEST(PlayerController, AddAndPlayLocalFileAndLinks) {
     Rig rig;
     test::TempDir dir;
     rig.controller.PlaylistFile = dir.file("Default.pls");
-    rig.engine.tags["/music/无题.mp3"] = TTags{"", "歌手", "", 0.002};
+    // The tags are read elsewhere (on a worker): the entry is named after the file.
+    std::vector<std::pair<TPlaylistItemId, std::string>> tagReads;
+    rig.controller.Hooks.readTags = [&](TPlaylistItemId id, const std::string& path) {
+        tagReads.emplace_back(id, path);
+    };
     rig.controller.AddAndPlay("/music/无题.mp3");
     ASSERT_EQ(rig.playlist.Count(), 1);
     const TDDPlaylistItem& e = *rig.playlist.entries.Items(0);
-    EXPECT_EQ(e.Title, "无题");  // no title tag: the file name without extension
-    EXPECT_EQ(e.Caption, "无题 - 歌手");
+    EXPECT_EQ(e.Title, "无题");  // the file name without extension
+    EXPECT_EQ(e.Caption, "无题 - ");
+    EXPECT_EQ(tagReads,
+              (std::vector<std::pair<TPlaylistItemId, std::string>>{{e.Id(), "/music/无题.mp3"}}));
     EXPECT_EQ(rig.playlist.CurrentItem(), 0);
     EXPECT_EQ(rig.engine.calls, (std::vector<std::string>{"Stop", "Play /music/无题.mp3"}));
     EXPECT_TRUE(rig.view.listShown);

@@ -2,7 +2,6 @@
 // An engine, a main window and a playlist view that record what the controller does, so
 // its rules can be checked without a window or a sound device.
 
-#include <map>
 #include <string>
 #include <vector>
 
@@ -25,15 +24,11 @@ class FakeEngine : public PlayerEngine {
     int GetLength() override { return length; }
     void SetVolume(int v) override { calls.push_back("SetVolume " + std::to_string(v)); }
     int State() const override { return state; }
-    TTags ReadTags(const std::string& name) override {
-        return tags.count(name) ? tags[name] : TTags{};
-    }
 
     std::vector<std::string> calls;
     int state = EngineState::kStopped;
     int position = 0;
     int length = 0;
-    std::map<std::string, TTags> tags;
 };
 
 class FakeView : public PlayerView {

@@ -28,6 +28,10 @@ enum class AudioError : int {
     FileFormat = 41,    // not an audio file the decoder knows
     Codec = 44,         // the container is known but its codec is not
     Aborted = 48,       // the caller cancelled the operation
+    NoSuchFile = 50,    // nothing by that name (or a folder on the way is missing)
+    NotAFile = 51,      // a folder, a pipe, a device or a socket: never opened as audio
+    EmptyFile = 52,     // a file of zero bytes
+    Implausible = 53,   // the stream declares a rate or channel count no audio has
     Unknown = -1,
 };
 
@@ -54,9 +58,13 @@ inline constexpr AudioErrorInfo kAudioErrors[] = {
     {AudioError::FileFormat, "file format"},
     {AudioError::Codec, "codec"},
     {AudioError::Aborted, "aborted"},
+    {AudioError::NoSuchFile, "no such file"},
+    {AudioError::NotAFile, "not a file"},
+    {AudioError::EmptyFile, "empty file"},
+    {AudioError::Implausible, "implausible stream"},
     {AudioError::Unknown, "unknown"},
 };
-inline constexpr std::size_t kAudioErrorCount = 18;
+inline constexpr std::size_t kAudioErrorCount = 22;
 static_assert(std::size(kAudioErrors) == kAudioErrorCount, "one row per AudioError");
 
 std::string_view AudioErrorName(AudioError code);

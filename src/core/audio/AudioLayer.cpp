@@ -180,10 +180,12 @@ std::shared_ptr<LayerStream> AudioLayer::findStream(AudioHandle stream) {
 }
 
 AudioHandle AudioLayer::OpenFileStream(const std::string& path) {
-    auto source = FileSource::open(path);
-    if (!source)
-        return fail(AudioError::FileOpen, AudioHandle{0});
     AudioError error = AudioError::Ok;
+    auto source = FileSource::open(path, error);
+    if (!source)
+        return fail(error, AudioHandle{0});
+    if (source->size() == 0)
+        return fail(AudioError::EmptyFile, AudioHandle{0});
     auto decoder = Decoder::open(std::move(source), rate_, Decoder::Limits{}, error);
     if (!decoder)
         return fail(error, AudioHandle{0});

@@ -10,6 +10,8 @@
 #include <mutex>
 
 #include "core/audio/AudioLayer.h"
+#include "core/audio/Decoder.h"
+#include "core/audio/FileSource.h"
 #include "core/audio/TagText.h"
 
 namespace velmo {
@@ -83,12 +85,19 @@ TTags AudioTagReader::ReadTags(const std::string& fileName) {
 TTags AudioTagReader::ReadTagsQuick(const std::string& fileName) {
     int lengthMs = 0;
     TTags tags;
+    // The tag library opens whatever it is given and would wait for ever on a pipe.
+    if (CheckLocalFile(fileName) != AudioError::Ok)
+        return tags;
     {
         TagLib::FileRef file(fileName.c_str(), true, TagLib::AudioProperties::Fast);
         if (file.isNull())
             return ReadTags(fileName);  // let the decoder decide whether it is a track at all
-        if (const TagLib::AudioProperties* props = file.audioProperties())
+        if (const TagLib::AudioProperties* props = file.audioProperties()) {
+            // What the decoder would refuse is no track here either.
+            if (!Decoder::PlausibleFormat(props->sampleRate(), props->channels()))
+                return tags;
             lengthMs = props->lengthInMilliseconds();
+        }
         if (const TagLib::Tag* tag = file.tag()) {
             tags.Title = tag->title().to8Bit(true);
             tags.Artist = tag->artist().to8Bit(true);

@@ -71,9 +71,18 @@ Decoder::~Decoder() {
     }
 }
 
+bool Decoder::PlausibleFormat(int sampleRate, int channels) {
+    return sampleRate >= 0 && sampleRate <= kMaxSampleRate && channels >= 0 &&
+           channels <= kMaxChannels;
+}
+
 std::unique_ptr<Decoder> Decoder::open(std::unique_ptr<ByteSource> source, int outputRate,
                                        const Limits& limits, AudioError& error) {
     quietDecoderLogs();
+    if (!source) {
+        error = AudioError::FileOpen;
+        return nullptr;
+    }
     std::unique_ptr<Decoder> d(new Decoder(std::move(source), outputRate));
     error = d->openContainer(limits);
     if (error == AudioError::Ok)
@@ -111,8 +120,14 @@ AudioError Decoder::openContainer(const Limits& limits) {
     format_->max_analyze_duration = limits.analyzeMicros;
     if (avformat_open_input(&format_, nullptr, nullptr, nullptr) < 0)
         return AudioError::FileFormat;  // the context is freed and nulled on failure
+    // The header's word is checked before the stream analysis decodes anything with it,
+    // and again after, for containers that learn the format only from the packets.
+    if (const AudioError e = checkDeclaredFormats(); e != AudioError::Ok)
+        return e;
     if (avformat_find_stream_info(format_, nullptr) < 0)
         return AudioError::FileFormat;
+    if (const AudioError e = checkDeclaredFormats(); e != AudioError::Ok)
+        return e;
     streamIndex_ = av_find_best_stream(format_, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
     if (streamIndex_ < 0)
         return streamIndex_ == AVERROR_DECODER_NOT_FOUND ? AudioError::Codec
@@ -120,6 +135,16 @@ AudioError Decoder::openContainer(const Limits& limits) {
     for (unsigned i = 0; i < format_->nb_streams; ++i)
         if (static_cast<int>(i) != streamIndex_)
             format_->streams[i]->discard = AVDISCARD_ALL;
+    return AudioError::Ok;
+}
+
+AudioError Decoder::checkDeclaredFormats() const {
+    for (unsigned i = 0; i < format_->nb_streams; ++i) {
+        const AVCodecParameters* p = format_->streams[i]->codecpar;
+        if (p->codec_type == AVMEDIA_TYPE_AUDIO &&
+            !PlausibleFormat(p->sample_rate, p->ch_layout.nb_channels))
+            return AudioError::Implausible;
+    }
     return AudioError::Ok;
 }
 
@@ -143,6 +168,8 @@ AudioError Decoder::openCodec() {
     info_.sourceChannels = codec_->ch_layout.nb_channels;
     if (info_.sourceRate <= 0 || info_.sourceChannels <= 0)
         return AudioError::FileFormat;
+    if (!PlausibleFormat(info_.sourceRate, info_.sourceChannels))
+        return AudioError::Implausible;
     if (stream->duration != AV_NOPTS_VALUE && stream->duration > 0)
         info_.durationSeconds = static_cast<double>(stream->duration) * av_q2d(stream->time_base);
     else if (format_->duration != AV_NOPTS_VALUE && format_->duration > 0)
@@ -222,6 +249,9 @@ bool Decoder::receiveFrame() {
 
 bool Decoder::configureResampler(const AVFrame& frame) {
     const int channels = frame.ch_layout.nb_channels;
+    // A frame may change format mid-stream; an absurd one is dropped like a broken packet.
+    if (!PlausibleFormat(frame.sample_rate, channels) || frame.sample_rate == 0)
+        return false;
     if (resampler_ && frame.sample_rate == resamplerRate_ && frame.format == resamplerFormat_ &&
         channels == resamplerChannels_)
         return true;

@@ -36,6 +36,13 @@ class Decoder {
         std::int64_t analyzeMicros = 5'000'000;
     };
 
+    // What a real track can declare. Anything beyond is a damaged or hostile header, and
+    // believing it would make the resampler allocate gigabytes.
+    static constexpr int kMaxSampleRate = 768000;
+    static constexpr int kMaxChannels = 32;
+    // A rate or channel count of 0 is "not known yet" and passes.
+    static bool PlausibleFormat(int sampleRate, int channels);
+
     // Null with `error` set when the bytes are not audio the decoder knows.
     static std::unique_ptr<Decoder> open(std::unique_ptr<ByteSource> source, int outputRate,
                                          const Limits& limits, AudioError& error);
@@ -58,6 +65,8 @@ class Decoder {
     Decoder(std::unique_ptr<ByteSource> source, int outputRate);
     AudioError openContainer(const Limits& limits);
     AudioError openCodec();
+    // Implausible when any audio stream of the container declares an absurd format.
+    AudioError checkDeclaredFormats() const;
     bool configureResampler(const AVFrame& frame);
     // Decodes until some output is pending, the track ends or the input stalls.
     void decodeMore(bool mayWait = true);

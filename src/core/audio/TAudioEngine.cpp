@@ -3,6 +3,7 @@
 #include <climits>
 #include <cmath>
 
+#include "core/audio/NetPlaylist.h"
 #include "core/base/Trace.h"
 
 namespace velmo {
@@ -147,16 +148,17 @@ void TAudioEngine::startOpening(const std::string& name) {
     const WorkerRegistry::Id id = workers_.start(
         [this, name, done, alive](std::stop_token stop) -> WorkerRegistry::Completion {
             AudioHandle stream = 0;
+            int failure = 0;
             {
                 struct CountDown {
                     std::latch& latch;
                     ~CountDown() { latch.count_down(); }
                 } countDown{*done};
-                stream = openInWorker(name, stop);
+                stream = openInWorker(name, stop, failure);
             }
-            return [this, alive, stream] {
+            return [this, alive, stream, failure] {
                 if (alive.lock())
-                    completeOpening(stream);
+                    completeOpening(stream, failure);
             };
         });
     if (!id)
@@ -165,16 +167,27 @@ void TAudioEngine::startOpening(const std::string& name) {
     openerDone_ = std::move(done);
 }
 
-AudioHandle TAudioEngine::openInWorker(const std::string& name, std::stop_token stop) {
+AudioHandle TAudioEngine::openInWorker(const std::string& name, std::stop_token stop,
+                                       int& failure) {
     NetFileSize = 0;
     NetBytesReceived = 0;
+    // No stream was handed over, so a network failure's detail is what any query of it
+    // gives: the handle error, which the controller takes as a network failure.
+    failure = static_cast<int>(AudioError::Handle);
     // Every name is tried as a file first, addresses included.
     AudioHandle stream = layer_.OpenFileStream(name);
     if (stream)
         return stream;  // a file always starts, even when Stop came meanwhile
+    const int fileError = layer_.LastError();
     Trace("audio", "not a file we can play (" +
-                       std::string(AudioErrorName(static_cast<AudioError>(layer_.LastError()))) +
+                       std::string(AudioErrorName(static_cast<AudioError>(fileError))) +
                        "): " + name);
+    // A local file that cannot be played fails now, saying why: there is nothing to
+    // connect to, and the user must not be told it is loading.
+    if (!IsHttpUrl(name)) {
+        failure = fileError;
+        return 0;
+    }
     // The owner learns about the connection before the first download block arrives,
     // and a Stop before that point leaves nothing to connect.
     const bool told = main_.invoke(
@@ -221,15 +234,13 @@ void TAudioEngine::onDownloadBlock(const std::uint8_t* block, std::size_t length
     }
 }
 
-void TAudioEngine::completeOpening(AudioHandle stream) {
+void TAudioEngine::completeOpening(AudioHandle stream, int failure) {
     stream_ = stream;
     if (stream_) {
         startStream();
     } else {
         state_ = kOpenFailed;
-        // No stream was handed over, so the detail is what any query of it gives: the
-        // handle error, which the controller takes as a network failure and retries.
-        report(kOpenFailed, static_cast<int>(AudioError::Handle));
+        report(kOpenFailed, failure);
     }
     openThread_ = 0;
     openerDone_.reset();

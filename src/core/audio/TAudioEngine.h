@@ -5,6 +5,11 @@
 // 50 ms tick with position, length and spectrum, the blocks of a network download, and
 // errors as (code, detail) pairs. It also reads tags for the playlist.
 //
+// A name that is no network address and does not open as a file fails at once, with the
+// layer's reason as the detail (no such file, not a file, empty, not audio); only a
+// network address goes on to connect, and its failure keeps the detail 5 that the player
+// retries on.
+//
 // Every operation and every callback but OnDownload belongs to the main thread.
 
 #include <array>
@@ -108,8 +113,9 @@ class TAudioEngine final : public TagReader {
   private:
     void initialise();
     void startOpening(const std::string& name);
-    AudioHandle openInWorker(const std::string& name, std::stop_token stop);
-    void completeOpening(AudioHandle stream);
+    // The stream, or 0 with `failure` set to the detail the failed open reports.
+    AudioHandle openInWorker(const std::string& name, std::stop_token stop, int& failure);
+    void completeOpening(AudioHandle stream, int failure);
     void startStream();
     void onStreamEnd(std::uint64_t serial);
     void onDownloadBlock(const std::uint8_t* block, std::size_t length, bool complete);

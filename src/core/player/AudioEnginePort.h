@@ -18,7 +18,6 @@ class AudioEnginePort final : public PlayerEngine {
     int GetLength() override { return engine_.GetLength(); }
     void SetVolume(int volume) override { engine_.SetVolume(volume); }
     int State() const override { return engine_.State(); }
-    TTags ReadTags(const std::string& fileName) override { return engine_.ReadTags(fileName); }
 
   private:
     TAudioEngine& engine_;

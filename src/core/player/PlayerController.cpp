@@ -2,6 +2,7 @@
 
 #include "core/base/Text.h"
 #include "core/base/Trace.h"
+#include "core/player/PlaybackFailure.h"
 #include "core/player/TimeText.h"
 #include "core/playlist/LocalFileEntry.h"
 #include "core/playlist/PlaylistFile.h"
@@ -22,7 +23,17 @@ TDDPlaylistItem* PlayerController::CurrentEntry() {
     return playlist_.Entries().Items(playlist_.CurrentItem());
 }
 
+void PlayerController::UserCommand() {
+    failuresInARow_ = 0;
+    retryTimer_->stop();
+}
+
 void PlayerController::PlayPause() {
+    UserCommand();
+    PlayOrToggle();
+}
+
+void PlayerController::PlayOrToggle() {
     if (playlist_.Count() == 0)
         return;
     switch (engine_.State()) {
@@ -45,6 +56,11 @@ void PlayerController::PlayPause() {
 }
 
 void PlayerController::Next() {
+    UserCommand();
+    NextEntry();
+}
+
+void PlayerController::NextEntry() {
     const int count = playlist_.Count();
     if (count == 0)
         return;
@@ -53,17 +69,18 @@ void PlayerController::Next() {
         next = 0;
     playlist_.SetCurrentItem(next);
     engine_.Stop();
-    PlayPause();
+    PlayOrToggle();
 }
 
 void PlayerController::Previous() {
     if (playlist_.Count() == 0)
         return;
+    UserCommand();
     playlist_.SetCurrentItem(playlist_.CurrentItem() - 1);
     // Before the first entry there is no wrap: the mark goes and playback goes on.
     if (playlist_.CurrentItem() >= 0) {
         engine_.Stop();
-        PlayPause();
+        PlayOrToggle();
     }
 }
 
@@ -73,6 +90,7 @@ void PlayerController::ItemDoubleClicked() {
         playlist_.SetCurrentItem(loadingIndex_);
         return;
     }
+    UserCommand();
     engine_.Stop();
     if (TDDPlaylistItem* entry = CurrentEntry())
         engine_.Play(entry->FileName);
@@ -118,7 +136,11 @@ void PlayerController::AddAndPlay(const std::string& text) {
                 Hooks.handleLink(link);
         } else {
             TDDPlaylistItem& entry = entries.Add();
-            ApplyLocalFileTags(entry, text, engine_.ReadTags(text));
+            // Named after the file for now: opening it here could block the window.
+            ApplyLocalFileTags(entry, text, TTags{});
+            if (Hooks.readTags)
+                Hooks.readTags(entry.Id(), text);
+            UserCommand();
             playlist_.SetCurrentItem(entries.Count() - 1);
             engine_.Stop();
             if (TDDPlaylistItem* current = CurrentEntry())
@@ -126,6 +148,14 @@ void PlayerController::AddAndPlay(const std::string& text) {
         }
     }
     SavePlaylist();
+}
+
+void PlayerController::EntryTagsChanged(TPlaylistItemId id) {
+    const TDDPlaylistItem* entry = CurrentEntry();
+    const int state = engine_.State();
+    if (entry && entry->Id() == id &&
+        (state == EngineState::kPlaying || state == EngineState::kPaused))
+        view_.ShowTitle(entry->Caption);
 }
 
 void PlayerController::LoadPlaylist() {
@@ -190,9 +220,11 @@ void PlayerController::OnPlaying() {
         view_.ShowTitle(entry->Caption);
     view_.SetPositionMax(lengthMs / 1000);
     view_.ShowStateText(kPlayingText);
+    failuresInARow_ = 0;
     if (entry) {
         TPlaylistUpdate update(playlist_.Entries());
         entry->LongTime = lengthMs / kMsPerDay;
+        entry->PlayFailed = false;
         playlist_.Entries().Changed();
     }
     if (Hooks.setLyricLength)
@@ -218,14 +250,43 @@ void PlayerController::OnEnd(int) {
     EndOfTrack(false);
 }
 
-void PlayerController::OnError(int, int detail) {
-    // A network stream that failed to open: skip on after a second, as at a track's end.
-    if (detail == 5)
-        retryTimer_->start(kRetryDelayMs);
+void PlayerController::OnError(int code, int detail) {
+    // A failed open: a network stream reports the handle error (5), a local file what
+    // kept it from playing. Other reports (an open still pending) change nothing.
+    if (code == EngineState::kOpenFailed || detail == 5)
+        OpenFailed(detail);
+}
+
+void PlayerController::OpenFailed(int detail) {
+    TDDPlaylistItem* entry = CurrentEntry();
+    const std::string text = PlaybackFailureText(detail, entry);
+    Trace("player", "cannot play: " + text);
+    if (entry) {
+        view_.ShowTitle(entry->Caption);
+        TPlaylistUpdate update(playlist_.Entries());
+        entry->PlayFailed = true;
+        playlist_.Entries().Changed();
+    }
+    view_.SetPlayChecked(false);
+    // Every entry has failed in a row: going round again would fail the same way.
+    if (++failuresInARow_ >= playlist_.Count()) {
+        view_.ShowStateText(failuresInARow_ > 1 ? std::string(kNothingPlayableText) : text);
+        retryTimer_->stop();
+        return;
+    }
+    view_.ShowStateText(text);
+    // Skip on after a second, as at a track's end.
+    retryTimer_->start(kRetryDelayMs);
 }
 
 void PlayerController::EndOfTrack(bool fromRetry) {
-    ApplyPlayMode();
+    const bool started = ApplyPlayMode();
+    // Nothing follows: the window must not go on saying it plays. After a failure the
+    // status line keeps its reason.
+    if (!started && !fromRetry) {
+        view_.SetPlayChecked(false);
+        view_.ShowStateText(kStoppedText);
+    }
     if (Hooks.clearLyric)
         Hooks.clearLyric();
     NotifyPlugins(kPluginTrackEnded);
@@ -233,21 +294,26 @@ void PlayerController::EndOfTrack(bool fromRetry) {
         retryTimer_->stop();
 }
 
-void PlayerController::ApplyPlayMode() {
+bool PlayerController::ApplyPlayMode() {
     switch (Mode) {
         case PlayMode::Sequential:
-            if (playlist_.CurrentItem() < playlist_.Count() - 1)
-                Next();
-            break;
+            if (playlist_.CurrentItem() >= playlist_.Count() - 1)
+                return false;
+            NextEntry();
+            return true;
         case PlayMode::LoopList:
-            Next();
-            break;
-        case PlayMode::RepeatOne:
-            PlayPause();
-            break;  // the engine has ended: plays again
+            NextEntry();
+            return playlist_.Count() > 0;
+        case PlayMode::RepeatOne: {
+            // The engine has ended: plays again. After a failed open it does nothing.
+            const int state = engine_.State();
+            PlayOrToggle();
+            return state == EngineState::kEnded || state == EngineState::kStopped;
+        }
         case PlayMode::StopAfterTrack:
-            break;
+            return false;
     }
+    return false;
 }
 
 void PlayerController::OnTick(int, int lengthMs, int positionMs, std::span<const float> spectrum) {

@@ -4,6 +4,10 @@
 // mode when a track ends, shows the state, title, time and position, keeps the volume,
 // starts the lyric lookup for each track, tells the plug-ins when a track starts and ends,
 // and retries after a network error. It never keeps its own copy of the engine state.
+//
+// An entry that cannot be played is said so in the status line and marked in the list
+// (it stays: the file may come back); a second later the player goes on by the play
+// mode. After every entry has failed in a row it stops rather than go round for ever.
 
 #include <memory>
 #include <span>
@@ -20,6 +24,9 @@ class PlayerController {
     static constexpr const char* kPlayingText = "播放中";
     static constexpr const char* kPausedText = "暂停";
     static constexpr const char* kLoadingText = "Loading...";
+    // Playback ended and nothing follows (the end of the list, stop after track).
+    static constexpr const char* kStoppedText = "已停止";
+    static constexpr const char* kNothingPlayableText = "列表中的歌曲都无法播放";
     static constexpr const char* kEmptyLyricLine = ". . .";
     static constexpr int kRetryDelayMs = 1000;
     static constexpr int kPluginTrackStarted = 108;
@@ -45,8 +52,11 @@ class PlayerController {
     void VolumeReleased();
     void PositionPressed();
     void PositionReleased();
-    // A local file or a song link: add it and play it.
+    // A local file or a song link: add it and play it. A file's tags are read later, off
+    // the main thread (Hooks.readTags); until then the entry shows its file name.
     void AddAndPlay(const std::string& text);
+    // The tags of an entry have arrived: show its caption if it is the track playing.
+    void EntryTagsChanged(TPlaylistItemId id);
     void LoadPlaylist();
     // Writes the playlist file; false (and a notice) when it could not be written.
     bool SavePlaylist();
@@ -64,8 +74,15 @@ class PlayerController {
     bool RetryPending() const { return retryTimer_->active(); }
 
   private:
+    // The commands as the play mode uses them; the public ones are the user's, who starts
+    // a new round of tries and cancels a pending skip.
+    void PlayOrToggle();
+    void NextEntry();
+    void UserCommand();
+    void OpenFailed(int detail);
     void EndOfTrack(bool fromRetry);
-    void ApplyPlayMode();
+    // True when it asked the engine to play something.
+    bool ApplyPlayMode();
     void OnPlaying();
     void StartLyricLookup(const TDDPlaylistItem& entry);
     void ShowPanelRule();
@@ -79,6 +96,8 @@ class PlayerController {
     bool positionDragging_ = false;
     int loadingIndex_ = -1;
     bool lyricLookupRunning_ = false;
+    // Entries that failed to open one after the other since something last played.
+    int failuresInARow_ = 0;
 };
 
 }  // namespace velmo

@@ -36,7 +36,6 @@ class PlayerEngine {
     virtual int GetLength() = 0;
     virtual void SetVolume(int volume) = 0;
     virtual int State() const = 0;
-    virtual TTags ReadTags(const std::string& fileName) = 0;
 };
 
 // The main window's controls as the controller sees them.
@@ -93,6 +92,9 @@ struct PlayerHooks {
     std::function<void(const std::string& link)> handleLink;
     std::function<void(const TDDPlaylistItem& entry)> sendPlayReport;
     std::function<void(const TDDPlaylistItem& entry)> setCacheNames;
+    // Reads the tags of a local file just added as the entry `id`, off the main thread (a
+    // file may be slow, a pipe or damaged), and applies them when they arrive.
+    std::function<void(TPlaylistItemId id, const std::string& path)> readTags;
 };
 
 }  // namespace velmo

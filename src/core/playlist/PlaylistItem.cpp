@@ -28,6 +28,7 @@ TDDPlaylistItem::TDDPlaylistItem(const TDDPlaylistItem& other)
       StrLength(other.StrLength),
       Selected(other.Selected),
       WasCurrent(other.WasCurrent),
+      PlayFailed(other.PlayFailed),
       id_(other.id_) {}
 
 TDDPlaylistItem& TDDPlaylistItem::operator=(const TDDPlaylistItem& other) {
@@ -43,6 +44,7 @@ TDDPlaylistItem& TDDPlaylistItem::operator=(const TDDPlaylistItem& other) {
     StrLength = other.StrLength;
     Selected = other.Selected;
     WasCurrent = other.WasCurrent;
+    PlayFailed = other.PlayFailed;
     id_ = other.id_;
     return *this;
 }

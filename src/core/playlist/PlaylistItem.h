@@ -39,6 +39,9 @@ class TDDPlaylistItem {
     std::string StrLength;  // LongTime as the view formats it, at most kMaxStrLength bytes
     bool Selected = false;
     bool WasCurrent = false;  // marks the current entry while the list is rebuilt
+    // The last attempt to play it failed (the view greys it). The entry stays: the file
+    // may come back, and the mark goes when it plays. Not kept in the playlist file.
+    bool PlayFailed = false;
 
     // Stores `text` cut to kMaxStrLength bytes, never inside a UTF-8 character.
     void SetStrLength(std::string_view text);
