@@ -1,0 +1,83 @@
+// The server's text rules on their own: form decoding and search words.
+
+#include <gtest/gtest.h>
+
+#include "core/base/Text.h"
+#include "server/FormFields.h"
+#include "server/SearchWords.h"
+
+namespace velmo::server {
+namespace {
+
+TEST(FormFields, DecodesWhatPlayersSend) {
+    const std::string gbTitle = Utf8ToGb18030("月光河");
+    std::string escaped;
+    for (unsigned char c : gbTitle) {
+        char hex[4];
+        std::snprintf(hex, sizeof hex, "%%%02X", c);
+        escaped += hex;
+    }
+    struct Case {
+        std::string body;
+        FormFields expected;
+    };
+    const Case cases[] = {
+        {"t=" + escaped + "&s=Mira%20Holt&b=128",
+         {{"t", "月光河"}, {"s", "Mira Holt"}, {"b", "128"}}},
+        {"q=%E6%9C%88+%E5%85%89", {{"q", "月 光"}}},  // UTF-8 stays UTF-8; "+" is a blank
+        {"a=1&a=2&&flag", {{"a", "1"}, {"flag", ""}}},
+        {"", {}},
+        {"x=%41%62", {{"x", "Ab"}}},
+    };
+    for (const Case& c : cases) {
+        const auto fields = DecodeForm(c.body);
+        ASSERT_TRUE(fields.has_value()) << c.body;
+        EXPECT_EQ(*fields, c.expected) << c.body;
+    }
+}
+
+TEST(FormFields, RefusesBrokenEncodings) {
+    for (const char* body : {"t=%4", "t=%", "t=%G1", "t=%4G", "t=a%00b", "%ZZ=1",
+                             "t=%FF%FF",  // neither UTF-8 nor GB18030
+                             "t=%81"}) {  // a GB18030 lead byte with nothing after it
+        EXPECT_FALSE(DecodeForm(body).has_value()) << body;
+    }
+}
+
+TEST(FormFields, QueryIsTheTextAfterTheQuestionMark) {
+    EXPECT_EQ(DecodeQuery("/api/search?q=a%20b&offset=3#top"),
+              (FormFields{{"q", "a b"}, {"offset", "3"}}));
+    EXPECT_EQ(DecodeQuery("/api/search"), FormFields{});
+    EXPECT_FALSE(DecodeQuery("/x?q=%E").has_value());
+}
+
+TEST(SearchWords, IndexTextSplitsChineseIntoCharacters) {
+    struct Case {
+        const char* text;
+        const char* words;
+    };
+    const Case cases[] = {
+        {"月光河", "月 光 河"},
+        {"Paper Lanterns", "paper lanterns"},
+        {"晚安，城市", "晚 安 ， 城 市"},
+        {"Ada Vance & 林小雨", "ada vance 林 小 雨"},
+        {"Café-Noir", "café noir"},
+        {"\xFF"
+         "abc",
+         "abc"},
+        {"  ", ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(IndexText(c.text), c.words) << c.text;
+}
+
+TEST(SearchWords, UserTextCannotBecomeQuerySyntax) {
+    EXPECT_EQ(MatchExpression("光河 moon", true), "\"光 河\"* AND \"moon\"*");
+    EXPECT_EQ(MatchExpression("光河 moon", false), "\"光 河\"* OR \"moon\"*");
+    EXPECT_EQ(MatchExpression("\"a\" OR b*", true), "\"a\"* AND \"or\"* AND \"b\"*");
+    EXPECT_EQ(MatchExpression("NEAR( -- ", true), "\"near\"*");
+    EXPECT_EQ(MatchExpression("  ", true), "");
+}
+
+}  // namespace
+}  // namespace velmo::server
