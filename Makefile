@@ -1,5 +1,6 @@
 # Velmo: one-command set-up, build, run and test on Debian.
-#   make run    install dependencies, build, start the player (on Xvfb without a display)
+#   make run    install dependencies, build, start the web server with the demo catalogue
+#               and the player (on Xvfb without a display); the server stops with the player
 #   make test   install dependencies, build, run the whole test suite
 BUILD ?= build
 JOBS ?= $(shell nproc)

@@ -11,7 +11,7 @@ PACKAGES=(
   # core libraries
   libxml2-dev libpng-dev zlib1g-dev libcurl4-openssl-dev libtag1-dev
   libavformat-dev libavcodec-dev libswresample-dev libavutil-dev libopenmpt-dev
-  libpulse-dev libpixman-1-dev
+  libpulse-dev libpixman-1-dev libsqlite3-dev
   # desktop lyrics on X11: input and bounding shapes, compositor watch
   libxcb-shape0-dev libxcb-xfixes0-dev
   # tests and benchmarks
