@@ -26,3 +26,31 @@ TEST(SkinInfo, OldEncodingsAndMissingFiles) {
     EXPECT_EQ(none.name + none.version + none.author + none.email + none.homepage + none.comment,
               "");
 }
+
+TEST(SkinInfo, LinkTargetsAreWebAndMailAddressesOnly) {
+    struct Case {
+        const char* text;
+        bool email;
+        const char* target;
+    };
+    const Case cases[] = {
+        {"http://example.com/", false, "http://example.com/"},
+        {"HTTPS://example.com/a?b", false, "HTTPS://example.com/a?b"},
+        {" mailto:a@b.c ", true, "mailto:a@b.c"},
+        {"a@b.c", true, "mailto:a@b.c"},
+        {"www.example.com", false, "http://www.example.com"},
+        {"https://example.com/", true, "https://example.com/"},
+        {"", false, ""},
+        {"file:///etc/passwd", false, ""},
+        {"javascript:alert(1)", false, ""},
+        {"velmo://AL/1", false, ""},
+        {"ftp://example.com/", false, ""},
+        {"smb://host/share", true, ""},
+        {"example.com:8080", false, ""},
+        {"http://example.com/a b", false, ""},
+        {"http://example.com/\n", false, "http://example.com/"},
+        {"http://exa\tmple.com/", false, ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(SkinLinkTarget(c.text, c.email), c.target) << c.text;
+}

@@ -85,4 +85,45 @@ TSkinInfo ReadSkinInfo(const std::string& skinXmlPath) {
     return bytes ? ParseSkinInfo(*bytes) : TSkinInfo{};
 }
 
+namespace {
+
+// The scheme before the first ":" when the text starts with one (a letter, then letters,
+// digits, "+", "-" or "."), lower-cased; "" otherwise.
+std::string SchemeOf(std::string_view text) {
+    const std::size_t colon = text.find(':');
+    if (colon == std::string_view::npos || colon == 0)
+        return {};
+    std::string scheme;
+    for (std::size_t i = 0; i < colon; ++i) {
+        const char c = text[i];
+        const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+        const bool other = (c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.';
+        if (!letter && !(i > 0 && other))
+            return {};
+        scheme += static_cast<char>(letter ? (c | 0x20) : c);
+    }
+    return scheme;
+}
+
+}  // namespace
+
+std::string SkinLinkTarget(std::string_view text, bool email) {
+    while (!text.empty() && static_cast<unsigned char>(text.front()) <= ' ')
+        text.remove_prefix(1);
+    while (!text.empty() && static_cast<unsigned char>(text.back()) <= ' ')
+        text.remove_suffix(1);
+    if (text.empty())
+        return {};
+    for (const char c : text)
+        if (static_cast<unsigned char>(c) <= ' ' || c == 0x7F)
+            return {};
+    const std::string scheme = SchemeOf(text);
+    if (scheme == "http" || scheme == "https" || scheme == "mailto")
+        return std::string(text);
+    // "host:port" reads like a scheme too; it is refused with the rest.
+    if (!scheme.empty() || text.find(':') != std::string_view::npos)
+        return {};
+    return (email ? "mailto:" : "http://") + std::string(text);
+}
+
 }  // namespace velmo

@@ -15,4 +15,10 @@ struct TSkinInfo {
 TSkinInfo ReadSkinInfo(const std::string& skinXmlPath);
 TSkinInfo ParseSkinInfo(std::string_view bytes);
 
+// The address the about box's link opens for a skin's email or homepage. A skin comes
+// from anywhere, so only http, https and mailto open: a bare mail address gets "mailto:",
+// a homepage without a scheme "http://"; any other scheme (file, a program's own), or
+// blanks and control characters inside, give "" and the link shows its text only.
+std::string SkinLinkTarget(std::string_view text, bool email);
+
 }  // namespace velmo
