@@ -6,6 +6,7 @@
 #include "core/player/TimeText.h"
 #include "core/playlist/LocalFileEntry.h"
 #include "core/playlist/PlaylistFile.h"
+#include "core/playlist/PlaylistStore.h"
 
 namespace velmo {
 
@@ -15,7 +16,11 @@ constexpr double kMsPerDay = 86400000.0;
 
 PlayerController::PlayerController(PlayerEngine& engine, PlayerView& view, PlaylistPort& playlist,
                                    TimerFactory& timers)
-    : engine_(engine), view_(view), playlist_(playlist), retryTimer_(timers.createTimer()) {
+    : engine_(engine),
+      view_(view),
+      playlist_(playlist),
+      timers_(timers),
+      retryTimer_(timers.createTimer()) {
     retryTimer_->onTimeout = [this] { EndOfTrack(true); };
 }
 
@@ -147,7 +152,7 @@ void PlayerController::AddAndPlay(const std::string& text) {
                 engine_.Play(current->FileName);
         }
     }
-    SavePlaylist();
+    PlaylistChanged();
 }
 
 void PlayerController::EntryTagsChanged(TPlaylistItemId id) {
@@ -158,26 +163,47 @@ void PlayerController::EntryTagsChanged(TPlaylistItemId id) {
         view_.ShowTitle(entry->Caption);
 }
 
+PlaylistSaver& PlayerController::Saver() {
+    if (!saver_ || saver_->Path() != PlaylistFile) {
+        saver_ = std::make_unique<PlaylistSaver>(
+            PlaylistFile, timers_, [this] { return SnapshotEntries(playlist_.Entries()); },
+            [this](const TPlaylistWriteResult& result) { ReportSave(result); });
+    }
+    return *saver_;
+}
+
+void PlayerController::SaveInBackground(WorkerRegistry& workers, MainThread& main) {
+    Saver().RunInBackground(workers, main);
+}
+
 void PlayerController::LoadPlaylist() {
-    const TPlaylistReadResult result = ReadPlaylist(PlaylistFile, playlist_.Entries());
+    const TPlaylistReadResult result = Saver().Load(playlist_.Entries());
     if (result.damaged) {
         Trace("playlist", result.error);
-        view_.ShowNotice("播放列表文件已损坏，读出 " + std::to_string(result.added) +
-                         " 首；原文件将在保存前另存");
+        view_.ShowNotice("播放列表文件已损坏，读出 " + std::to_string(result.added) + " 首（" +
+                         result.error + "）");
     }
     ShowPanelRule();
 }
 
 bool PlayerController::SavePlaylist() {
-    const TPlaylistWriteResult result = WritePlaylist(PlaylistFile, playlist_.Entries());
+    const bool ok = Saver().SaveNow().ok;
+    ShowPanelRule();
+    return ok;
+}
+
+void PlayerController::PlaylistChanged() {
+    Saver().Changed();
+    ShowPanelRule();
+}
+
+void PlayerController::ReportSave(const TPlaylistWriteResult& result) {
     if (!result.keptAside.empty())
         view_.ShowNotice("损坏的播放列表已另存为 " + result.keptAside);
     if (!result) {
         Trace("playlist", result.error);
         view_.ShowNotice("播放列表无法保存：" + result.error);
     }
-    ShowPanelRule();
-    return result.ok;
 }
 
 void PlayerController::ShowPanelRule() {

@@ -16,6 +16,7 @@
 #include "core/base/Timer.h"
 #include "core/config/Settings.h"
 #include "core/player/PlayerPorts.h"
+#include "core/playlist/PlaylistSaver.h"
 
 namespace velmo {
 
@@ -58,8 +59,13 @@ class PlayerController {
     // The tags of an entry have arrived: show its caption if it is the track playing.
     void EntryTagsChanged(TPlaylistItemId id);
     void LoadPlaylist();
-    // Writes the playlist file; false (and a notice) when it could not be written.
+    // Writes the playlist file now (at exit); false (and a notice) when it could not be
+    // written.
     bool SavePlaylist();
+    // The entries changed: the playlist file is saved soon, on a worker once
+    // SaveInBackground was called.
+    void PlaylistChanged();
+    void SaveInBackground(WorkerRegistry& workers, MainThread& main);
     void NotifyPlugins(int code);
 
     // Engine reports.
@@ -87,11 +93,15 @@ class PlayerController {
     void StartLyricLookup(const TDDPlaylistItem& entry);
     void ShowPanelRule();
     TDDPlaylistItem* CurrentEntry();
+    PlaylistSaver& Saver();
+    void ReportSave(const TPlaylistWriteResult& result);
 
     PlayerEngine& engine_;
     PlayerView& view_;
     PlaylistPort& playlist_;
+    TimerFactory& timers_;
     std::unique_ptr<Timer> retryTimer_;  // tmr_lanerr
+    std::unique_ptr<PlaylistSaver> saver_;
     int tickCounter_ = 0;
     bool positionDragging_ = false;
     int loadingIndex_ = -1;
