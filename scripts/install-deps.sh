@@ -19,6 +19,8 @@ PACKAGES=(
   # running and testing without a desktop
   xvfb xauth x11-utils imagemagick xcompmgr pulseaudio pulseaudio-utils ffmpeg
   fonts-noto-cjk fonts-dejavu-core fonts-noto-color-emoji dbus-x11
+  # a window manager, to look at the windows as a desktop frames them
+  openbox
   # Qt's own Chinese texts (dialog buttons, file dialog)
   qt6-translations-l10n
 )
