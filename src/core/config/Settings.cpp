@@ -60,4 +60,19 @@ void WriteCloseSettings(TDKConfig& config, int volume, const std::string& playli
     config.WriteString("Window/SKIN", "NAME", skinName);
 }
 
+std::optional<StripPosition> ReadStripPosition(TDKConfig& config) {
+    // A sentinel no screen coordinate reaches tells "missing or unreadable" apart.
+    constexpr int kNone = -2147483647 - 1;
+    const int left = config.ReadInteger("Window/DLRC", "LEFT", kNone);
+    const int top = config.ReadInteger("Window/DLRC", "TOP", kNone);
+    if (left == kNone || top == kNone)
+        return std::nullopt;
+    return StripPosition{left, top};
+}
+
+void WriteStripPosition(TDKConfig& config, StripPosition position) {
+    config.WriteInteger("Window/DLRC", "LEFT", position.left);
+    config.WriteInteger("Window/DLRC", "TOP", position.top);
+}
+
 }  // namespace velmo

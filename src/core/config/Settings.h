@@ -2,6 +2,7 @@
 // The player's settings as start-up reads them from Velmo.xml and close writes them back,
 // with the defaults and folder fall-backs the player has always used.
 
+#include <optional>
 #include <string>
 
 namespace velmo {
@@ -37,5 +38,14 @@ StartupSettings ReadStartupSettings(TDKConfig& config, const std::string& dataFo
 // What close writes, in this order: Window/Volume, PLIST, PLAY, EQ, SKIN.
 void WriteCloseSettings(TDKConfig& config, int volume, const std::string& playlistFile,
                         PlayMode mode, int equalizerId, const std::string& skinName);
+
+// The desktop lyric strip's place on the screen (Window/DLRC LEFT, TOP). Reading gives
+// nothing when either value is missing or not a number.
+struct StripPosition {
+    int left = 0, top = 0;
+    bool operator==(const StripPosition&) const = default;
+};
+std::optional<StripPosition> ReadStripPosition(TDKConfig& config);
+void WriteStripPosition(TDKConfig& config, StripPosition position);
 
 }  // namespace velmo

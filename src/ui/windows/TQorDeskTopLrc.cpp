@@ -2,32 +2,103 @@
 
 #include <QGuiApplication>
 #include <QLinearGradient>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QScreen>
 
+#include <vector>
+
+#include "core/base/Trace.h"
+#include "core/lyrics/TextWrap.h"
+#include "core/shell/DesktopLyricPlacement.h"
+#include "ui/desktop/X11Desktop.h"
+
 namespace velmo {
 
+namespace {
+
+QColor Opaque(TColor c) {
+    return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
+}
+
+WindowRect ToWindowRect(const QRect& r) {
+    return {r.x(), r.y(), r.width(), r.height()};
+}
+
+// Without a compositor the X server shows a pixel's colour whatever its alpha, so only
+// pixels at least half covered are kept, at full strength.
+constexpr int kShapeAlpha = 128;
+
+// The opaque letters of a premultiplied picture: pixels of alpha >= kShapeAlpha get their
+// straight colour at alpha 255, the rest become transparent.
+QImage OpaqueLetters(const QImage& picture) {
+    QImage out(picture.size(), QImage::Format_ARGB32_Premultiplied);
+    if (out.isNull())
+        return out;
+    for (int y = 0; y < picture.height(); ++y) {
+        const auto* src = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
+        auto* dst = reinterpret_cast<QRgb*>(out.scanLine(y));
+        for (int x = 0; x < picture.width(); ++x) {
+            const int a = qAlpha(src[x]);
+            dst[x] = a >= kShapeAlpha ? (qUnpremultiply(src[x]) | 0xFF000000u) : 0u;
+        }
+    }
+    return out;
+}
+
+// The pixels of `image` with any alpha, as runs of one row each: Y-X banded and never
+// touching sideways, as QRegion::setRects wants them.
+QRegion InkRegion(const QImage& image) {
+    std::vector<QRect> runs;
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        int start = -1;
+        for (int x = 0; x <= image.width(); ++x) {
+            const bool ink = x < image.width() && qAlpha(row[x]) != 0;
+            if (ink && start < 0)
+                start = x;
+            else if (!ink && start >= 0) {
+                runs.emplace_back(start, y, x - start, 1);
+                start = -1;
+            }
+        }
+    }
+    QRegion region;
+    if (!runs.empty())
+        region.setRects(runs.data(), static_cast<int>(runs.size()));
+    return region;
+}
+
+}  // namespace
+
 TQorDeskTopLrc::TQorDeskTopLrc()
-    : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {
+    : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
+                           Qt::WindowDoesNotAcceptFocus) {
     setObjectName("Velmo 桌面歌词");
+    setWindowTitle("Velmo 桌面歌词");
     setAttribute(Qt::WA_TranslucentBackground);
-    QFont f("SimHei");
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    setMouseTracking(true);
+    QFont f("黑体");
     f.setPixelSize(64);
     setFont(f);
-    // Just above a taskbar at the bottom of the screen, 25 pixels in from either side.
     const QScreen* s = QGuiApplication::primaryScreen();
     const QRect screen = s ? s->geometry() : QRect(0, 0, 1024, 768);
     const QRect work = s ? s->availableGeometry() : screen;
-    const int height = kDesignHeight;
-    setGeometry(25, screen.height() - height - (screen.height() - (work.y() + work.height())),
-                screen.width() - 50, height);
+    const WindowRect r = PlaceLyricStrip(ToWindowRect(screen), ToWindowRect(work), kDesignHeight);
+    setGeometry(r.left, r.top, r.width, r.height);
+    compositor_ = std::make_unique<CompositorWatch>();
+    composited_ = compositor_->Active();
+    connect(compositor_.get(), &CompositorWatch::ActiveChanged, this,
+            &TQorDeskTopLrc::SetComposited);
 }
 
 TQorDeskTopLrc::~TQorDeskTopLrc() = default;
 
 void TQorDeskTopLrc::SetStripHeight(int height) {
     resize(width(), height < 0 ? 0 : height);
+    RestyleLater();
 }
 
 void TQorDeskTopLrc::SetOpacity(std::uint8_t opacity) {
@@ -38,52 +109,163 @@ void TQorDeskTopLrc::SetOpacity(std::uint8_t opacity) {
 void TQorDeskTopLrc::SetGradient(TColor begin, TColor end) {
     gradientBegin_ = begin;
     gradientEnd_ = end;
+    RestyleLater();
+}
+
+void TQorDeskTopLrc::SetOutlineColor(TColor color) {
+    outlineColor_ = color;
+    RestyleLater();
 }
 
 void TQorDeskTopLrc::SetFontName(const std::string& name) {
     QFont f = font();
     f.setFamily(QString::fromStdString(name));
     setFont(f);
+    RestyleLater();
 }
 
 void TQorDeskTopLrc::SetFontSize(int points) {
+    if (points <= 0)
+        return;
     QFont f = font();
-    if (points > 0)
-        f.setPointSize(points);
+    f.setPointSize(points);
     setFont(f);
+    fontSize_ = points;
+    RestyleLater();
 }
 
-void TQorDeskTopLrc::SetLyricText(const std::string& text) {
-    if (text == text_)
+void TQorDeskTopLrc::RestyleLater() {
+    // The skin sets its values one by one; the text is drawn again once after the last.
+    if (restylePending_)
         return;
-    text_ = text;
+    restylePending_ = true;
+    QMetaObject::invokeMethod(this, &TQorDeskTopLrc::Restyle, Qt::QueuedConnection);
+}
+
+void TQorDeskTopLrc::Restyle() {
+    restylePending_ = false;
+    if (!lastText_.empty())
+        Draw(lastText_);
+}
+
+void TQorDeskTopLrc::ShowText(const std::string& text) {
+    if (text == lastText_)
+        return;
+    lastText_ = text;
+    Draw(text);
+}
+
+bool TQorDeskTopLrc::Draw(const std::string& text) {
+    const int w = width();
+    const int h = height();
+    const auto fail = [&](const char* status) {
+        lastError_ = std::string("Gdiplus Error: ") + status;
+        Trace("desktop lyrics", lastError_);
+        return false;
+    };
+    if (w <= 0 || h <= 0 || fontSize_ <= 0)
+        return fail("InvalidParameter");
+    QImage picture(w, h, QImage::Format_ARGB32_Premultiplied);
+    if (picture.isNull())
+        return fail("OutOfMemory");
+    picture.fill(Qt::transparent);
+
+    // The form font, bold, with the size in points used as pixels.
+    QFont f = font();
+    f.setBold(true);
+    f.setPixelSize(fontSize_);
+    f.setHintingPreference(QFont::PreferNoHinting);
+    const QFontMetricsF metrics(f);
+    // Each line centred on its own; the pen reaches 1.5 pixels beyond the letters.
+    const double room = w - 4.0;
+    const std::vector<std::string> lines = WrapText(text, room, [&metrics](std::string_view piece) {
+        return metrics.horizontalAdvance(
+            QString::fromUtf8(piece.data(), static_cast<qsizetype>(piece.size())));
+    });
+    QPainterPath path;
+    path.setFillRule(Qt::OddEvenFill);
+    double top = kTextTop;
+    for (const std::string& line : lines) {
+        if (top >= h)
+            break;  // below the strip: never seen
+        const QString q = QString::fromStdString(line);
+        path.addText((w - metrics.horizontalAdvance(q)) / 2.0, top + metrics.ascent(), f, q);
+        top += metrics.lineSpacing();
+    }
+    const bool visibleText = QString::fromStdString(text).trimmed().size() > 0;
+    if (visibleText && path.isEmpty())
+        return fail("FontFamilyNotFound");
+
+    // Begin to end over one font size downwards, mirrored beyond it.
+    QLinearGradient fill(0, kTextTop, 0, kTextTop + fontSize_);
+    fill.setSpread(QGradient::ReflectSpread);
+    fill.setColorAt(0, Opaque(gradientBegin_));
+    fill.setColorAt(1, Opaque(gradientEnd_));
+    {
+        QPainter p(&picture);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.strokePath(path,
+                     QPen(Opaque(outlineColor_), 3.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.fillPath(path, fill);
+    }
+    picture_ = std::move(picture);
+    opaqueLetters_ = composited_ ? QImage() : OpaqueLetters(picture_);
+    lastError_.clear();
+    ++drawCount_;
+    ApplyShape();
+    update();
+    return true;
+}
+
+void TQorDeskTopLrc::SetComposited(bool composited) {
+    if (composited == composited_)
+        return;
+    composited_ = composited;
+    opaqueLetters_ = composited_ ? QImage() : OpaqueLetters(picture_);
+    ApplyShape();
     update();
 }
 
-namespace {
-QColor FromTColor(TColor c) {
-    return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
+void TQorDeskTopLrc::ApplyShape() {
+    const QRegion letters = InkRegion(Shown());
+    if (composited_) {
+        if (!mask().isEmpty())
+            clearMask();
+    } else {
+        // An empty mask would mean "no shape": keep one pixel so nothing black shows.
+        setMask(letters.isEmpty() ? QRegion(0, 0, 1, 1) : letters);
+    }
+    // Clicks beside the letters reach the window below.
+    if (isVisible())
+        SetInputShape(*this, letters.isEmpty() ? QRegion(0, 0, 1, 1) : letters);
 }
-}  // namespace
+
+bool TQorDeskTopLrc::OverLetters(QPoint p) const {
+    const QImage& shown = Shown();
+    return shown.valid(p) && qAlpha(shown.pixel(p)) != 0;
+}
 
 void TQorDeskTopLrc::paintEvent(QPaintEvent*) {
-    if (text_.empty())
-        return;
     QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    QPainterPath path;
-    const QString line = QString::fromStdString(text_);
-    const QFontMetrics metrics(font());
-    const int x = (width() - metrics.horizontalAdvance(line)) / 2;
-    const int y = (height() + metrics.ascent() - metrics.descent()) / 2;
-    path.addText(x, y, font(), line);
-    QLinearGradient fill(0, y - metrics.ascent(), 0, y);
-    fill.setSpread(QGradient::ReflectSpread);
-    fill.setColorAt(0, FromTColor(gradientBegin_));
-    fill.setColorAt(1, FromTColor(gradientEnd_));
-    p.setPen(QPen(FromTColor(outlineColor_), 3.0));
-    p.drawPath(path);
-    p.fillPath(path, fill);
+    p.setCompositionMode(QPainter::CompositionMode_Source);
+    const QImage& shown = Shown();
+    if (shown.isNull())
+        p.fillRect(rect(), Qt::transparent);
+    else
+        p.drawImage(0, 0, shown);
+}
+
+void TQorDeskTopLrc::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    SetWindowClass(*this, "Velmo 桌面歌词");
+    ShowText(kSlogan);
+    ApplyShape();
+}
+
+void TQorDeskTopLrc::mouseMoveEvent(QMouseEvent* event) {
+    if (OverLetters(event->position().toPoint()))
+        Q_EMIT LettersHovered();
+    QWidget::mouseMoveEvent(event);
 }
 
 }  // namespace velmo

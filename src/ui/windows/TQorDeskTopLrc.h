@@ -1,13 +1,17 @@
 #pragma once
-// The desktop lyric strip: a borderless, top-most window without a taskbar button that
-// floats just above the bottom of the work area and shows the current lyric line in
-// outlined gradient letters. Here it holds what the skin gives it (height, opacity,
-// colours, font); drawing the text comes with the desktop lyrics work. It never snaps
-// and never follows the main window (Tag 3).
+// The desktop lyric strip: a borderless, top-most tool window without a taskbar button
+// that floats just above the bottom of the work area and shows the current lyric line in
+// large outlined gradient letters with nothing around them. It draws only when the text
+// changes (or the skin restyles it); the picture it keeps also decides where the pointer
+// is "on the letters". Where no compositing manager runs, the window is shaped to its
+// letters so that the transparent parts do not show as black. It never snaps and never
+// follows the main window (Tag 3).
 
+#include <QImage>
 #include <QWidget>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "core/gfx/Color32.h"
@@ -15,10 +19,16 @@
 
 namespace velmo {
 
+class CompositorWatch;
+
 class TQorDeskTopLrc : public QWidget, public ListedForm {
     Q_OBJECT
   public:
     static constexpr int kDesignHeight = 100;
+    // What the strip says when it is shown.
+    static constexpr const char* kSlogan = "Velmo 分享音乐 分享快乐";
+    // Letters start this far below the strip's top.
+    static constexpr int kTextTop = 5;
 
     TQorDeskTopLrc();
     ~TQorDeskTopLrc() override;
@@ -28,6 +38,7 @@ class TQorDeskTopLrc : public QWidget, public ListedForm {
     void SetTag(int tag) override { tag_ = tag; }
     bool Borderless() const override { return true; }
 
+    // ---- What the skin sets; a change redraws the current text once ------------------
     // The skin's height; the strip keeps its place.
     void SetStripHeight(int height);
     std::uint8_t Opacity() const { return opacity_; }
@@ -36,26 +47,67 @@ class TQorDeskTopLrc : public QWidget, public ListedForm {
     TColor GradientEnd() const { return gradientEnd_; }
     void SetGradient(TColor begin, TColor end);
     TColor OutlineColor() const { return outlineColor_; }
-    void SetOutlineColor(TColor color) { outlineColor_ = color; }
-    // The form font's face and size in points.
+    void SetOutlineColor(TColor color);
+    // The form font's face and its size in points (drawn as that many pixels).
     void SetFontName(const std::string& name);
     void SetFontSize(int points);
+    int FontSize() const { return fontSize_; }
 
-    // The line to show; repaints when it changed.
-    void SetLyricText(const std::string& text);
-    const std::string& LyricText() const { return text_; }
+    // ---- The text ----------------------------------------------------------------------
+    // Draws `text` (UTF-8) when it differs from the text drawn last. A draw that fails
+    // keeps the previous picture and leaves its reason in LastError and the trace; the
+    // text counts as drawn all the same, so the same text is not tried again.
+    void ShowText(const std::string& text);
+    const std::string& LastText() const { return lastText_; }
+    const std::string& LastError() const { return lastError_; }
+    // Pictures made so far (failed draws not counted).
+    int DrawCount() const { return drawCount_; }
+    // The picture as drawn: premultiplied ARGB, transparent around the letters.
+    const QImage& Picture() const { return picture_; }
+
+    // Whether window point `p` lies on the letters as they show now.
+    bool OverLetters(QPoint p) const;
+
+    // Whether a compositing manager shows per-pixel transparency; without one the window
+    // is shaped to its letters and drawn opaque. Follows the display by itself; tests
+    // set it.
+    bool Composited() const { return composited_; }
+    void SetComposited(bool composited);
+    // What shows on the screen: the picture, or its opaque letters when not composited.
+    const QImage& Shown() const { return composited_ ? picture_ : opaqueLetters_; }
+
+  Q_SIGNALS:
+    // The pointer moved over the letters.
+    void LettersHovered();
 
   protected:
-    // The line as outlined letters filled with the skin's vertical gradient, centred.
     void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
 
   private:
+    // Draws `text` into a new picture; false (with lastError_) when it cannot.
+    bool Draw(const std::string& text);
+    // Redraws the last text with the current style, once, after the skin's values.
+    void RestyleLater();
+    void Restyle();
+    // The window's shape and input shape for the picture and the compositing state.
+    void ApplyShape();
+
     int tag_ = 3;
     std::uint8_t opacity_ = 255;
     TColor gradientBegin_ = 0;
     TColor gradientEnd_ = 0;
     TColor outlineColor_ = 0;
-    std::string text_;
+    int fontSize_ = 64;
+    std::string lastText_;
+    std::string lastError_;
+    int drawCount_ = 0;
+    bool restylePending_ = false;
+    bool composited_ = true;
+    QImage picture_;
+    QImage opaqueLetters_;
+    std::unique_ptr<CompositorWatch> compositor_;
 };
 
 }  // namespace velmo

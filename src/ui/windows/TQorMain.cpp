@@ -32,6 +32,7 @@
 #include "ui/visual/TDDVIS.h"
 #include "ui/windows/MainWindowPorts.h"
 #include "ui/windows/TQorDeskTopLrc.h"
+#include "ui/windows/TQorDlrcButton.h"
 #include "ui/windows/TQorLrc.h"
 #include "ui/windows/TQorShare.h"
 
@@ -75,6 +76,7 @@ TQorMain::TQorMain(MainWindowContext context)
 
 TQorMain::~TQorMain() {
     // The other windows go first, in the reverse order of their creation.
+    dlrcButton_.reset();
     deskTopLrc_.reset();
     lrc_.reset();
     share_.reset();
@@ -157,6 +159,7 @@ void TQorMain::ReadConfiguration() {
     CreateSecondaryWindows();
     BuildMenusAndLoadSkin();
     PlaceWindows();
+    RestoreStripPosition(config);
     ToggleLyricDisplay();
     PlaceShareWindow();
     volumePosition_ = s.volume;
@@ -165,13 +168,12 @@ void TQorMain::ReadConfiguration() {
 }
 
 void TQorMain::CreateSecondaryWindows() {
-    // All start hidden. The desktop lyrics' button bar comes with the desktop lyrics.
+    // All start hidden.
     share_ = std::make_unique<TQorShare>();
     forms_.Add(share_.get());
     lrc_ = std::make_unique<TQorLrc>();
     forms_.Add(lrc_.get());
-    deskTopLrc_ = std::make_unique<TQorDeskTopLrc>();
-    forms_.Add(deskTopLrc_.get());
+    CreateDesktopLyrics();
 }
 
 SkinTargets TQorMain::SkinWindows() {
@@ -361,6 +363,7 @@ void TQorMain::FormClose() {
     TDKConfig config(values_.DataFolder + kConfigFileName, kConfigRoot);
     WriteCloseSettings(config, VolumePosition(), values_.PlaylistFile, values_.Mode,
                        values_.EqualizerId, values_.SkinName);
+    WriteStripPosition(config, {deskTopLrc_->x(), deskTopLrc_->y()});
     if (!config.Save())
         Trace("configuration", "cannot save the settings: " + config.LastError());
     if (!config.KeptAsidePath().empty())

@@ -40,7 +40,9 @@ class TDDSkin;
 class TDDSliderBlendEx;
 class TDDVIS;
 class TPanel;
+class TDKConfig;
 class TQorDeskTopLrc;
+class TQorDlrcButton;
 class TQorLrc;
 class TQorShare;
 class TScrollText;
@@ -80,6 +82,7 @@ class TQorMain : public TSkinnedWindow {
     TQorShare* Share() const { return share_.get(); }
     TQorLrc* Lrc() const { return lrc_.get(); }
     TQorDeskTopLrc* DeskTopLrc() const { return deskTopLrc_.get(); }
+    TQorDlrcButton* DlrcButton() const { return dlrcButton_.get(); }
     TDDFormList& Forms() { return forms_; }
     TDDSkin& Skin() { return *skin_; }
 
@@ -197,6 +200,10 @@ class TQorMain : public TSkinnedWindow {
     void SetFolders();
     void ReadConfiguration();
     void CreateSecondaryWindows();
+    // The desktop lyric strip and its button bar, wired to the lyric window and buttons.
+    void CreateDesktopLyrics();
+    // The strip (and the bar with it) back where it was, when that is still on a screen.
+    void RestoreStripPosition(TDKConfig& config);
     void BuildMenusAndLoadSkin();
     void PlaceWindows();
     void PlaceShareWindow();
@@ -229,6 +236,7 @@ class TQorMain : public TSkinnedWindow {
     std::unique_ptr<TQorShare> share_;
     std::unique_ptr<TQorLrc> lrc_;
     std::unique_ptr<TQorDeskTopLrc> deskTopLrc_;
+    std::unique_ptr<TQorDlrcButton> dlrcButton_;  // refers to the strip
     // Playback: the timers core objects use, the audio layer, the engine and the
     // controller between the engine and these controls.
     std::unique_ptr<QtTimers> timers_;

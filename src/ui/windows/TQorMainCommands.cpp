@@ -43,6 +43,7 @@
 #include "ui/skin/TDDSkin.h"
 #include "ui/windows/MainWindowPorts.h"
 #include "ui/windows/TQorDeskTopLrc.h"
+#include "ui/windows/TQorDlrcButton.h"
 #include "ui/windows/TQorLrc.h"
 #include "ui/windows/TQorMain.h"
 #include "ui/windows/TQorShare.h"
@@ -358,6 +359,8 @@ void TQorMain::btn_shareClick() {
 }
 
 void TQorMain::btn_lrcClick() {
+    if (values_.LyricMode == AppValues::LyricModes::DesktopLyrics)
+        dlrcButton_->hide();
     QWidget* toggled = values_.LyricMode == AppValues::LyricModes::DesktopLyrics
                            ? static_cast<QWidget*>(deskTopLrc_.get())
                            : static_cast<QWidget*>(lrc_.get());

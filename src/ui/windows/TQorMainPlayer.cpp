@@ -71,7 +71,7 @@ void TQorMain::ConnectPlayer() {
         lyric->SetPosTime(positionMs);
         return lyric->LrcCurrText();
     };
-    c.Hooks.showDesktopLyric = [this](const std::string& line) { deskTopLrc_->SetLyricText(line); };
+    c.Hooks.showDesktopLyric = [this](const std::string& line) { deskTopLrc_->ShowText(line); };
     c.Hooks.notifyPlugins = [](int code, const TDDPlaylistItem* entry, int lengthMs) {
         Trace("plugins", std::to_string(code) + " " + (entry ? entry->Caption : std::string()) +
                              " " + std::to_string(lengthMs));

@@ -1,0 +1,130 @@
+// The desktop lyrics inside the running player: what the strip shows, what the bar's
+// switch and close buttons do to the lyric mode and the lyric button, the lyric offset,
+// a skin switch, and the strip's place across a restart.
+
+#include <QAction>
+#include <QMenu>
+#include <QTest>
+#include <QToolButton>
+
+#include "core/config/Settings.h"
+#include "core/config/TDKConfig.h"
+#include "mainwindow/MainWindowFixture.h"
+#include "ui/controls/TDDCheckedButton.h"
+#include "ui/lyrics/TDDLrcShow.h"
+#include "ui/windows/TQorDeskTopLrc.h"
+#include "ui/windows/TQorDlrcButton.h"
+#include "ui/windows/TQorLrc.h"
+#include "ui/windows/TQorMain.h"
+
+using namespace velmo;
+using namespace velmo::test;
+
+namespace {
+
+using LyricModes = AppValues::LyricModes;
+
+class DesktopLyricsTest : public MainWindowTest {
+  protected:
+    TQorDeskTopLrc& Strip() { return *window->DeskTopLrc(); }
+    TQorDlrcButton& Bar() { return *window->DlrcButton(); }
+    bool Checked() {
+        EXPECT_EQ(window->btn_lrc->Checked(), window->pmv_lrc->isChecked());
+        return window->btn_lrc->Checked();
+    }
+};
+
+}  // namespace
+
+TEST_F(DesktopLyricsTest, StripShowsTheSloganThenTheLineOrDotsWhilePlaying) {
+    Open();
+    EXPECT_TRUE(Strip().isVisible());
+    EXPECT_TRUE(Checked());
+    EXPECT_EQ(Strip().LastText(), TQorDeskTopLrc::kSlogan);
+    EXPECT_EQ(Strip().height(), 80) << "the skin's height";
+    window->HandOnArguments(Tones({"无词.wav"}, 1.5));
+    EXPECT_TRUE(WaitFor([&] { return Strip().LastText() == ". . ."; }))
+        << "a track without a lyric: " << Strip().LastText();
+}
+
+TEST_F(DesktopLyricsTest, SwitchMakesTheLyricButtonToggleTheLyricWindow) {
+    Open();
+    Bar().LettersHovered();
+    ASSERT_TRUE(Bar().isVisible());
+    Bar().btn_lrcwindow->click();
+    EXPECT_EQ(window->Values().LyricMode, LyricModes::LyricWindow);
+    EXPECT_FALSE(Strip().isVisible());
+    EXPECT_FALSE(Bar().isVisible());
+    EXPECT_TRUE(window->Lrc()->isVisible());
+    EXPECT_TRUE(Checked());
+    window->btn_lrcClick();
+    EXPECT_FALSE(window->Lrc()->isVisible());
+    EXPECT_FALSE(Checked());
+    window->btn_lrcClick();
+    EXPECT_TRUE(window->Lrc()->isVisible());
+    EXPECT_TRUE(Checked());
+    EXPECT_FALSE(Strip().isVisible()) << "the strip is left alone";
+}
+
+TEST_F(DesktopLyricsTest, CloseUnchecksTheLyricButtonAndKeepsTheMode) {
+    Open();
+    Bar().LettersHovered();
+    Bar().btn_close->click();
+    EXPECT_FALSE(Checked());
+    EXPECT_FALSE(Strip().isVisible());
+    EXPECT_FALSE(Bar().isVisible());
+    EXPECT_EQ(window->Values().LyricMode, LyricModes::DesktopLyrics);
+    window->btn_lrcClick();
+    EXPECT_TRUE(Strip().isVisible());
+    EXPECT_TRUE(Checked());
+    // The lyric button also puts the bar away.
+    Bar().LettersHovered();
+    window->btn_lrcClick();
+    EXPECT_FALSE(Bar().isVisible());
+    EXPECT_FALSE(Strip().isVisible());
+}
+
+TEST_F(DesktopLyricsTest, OffsetButtonsMoveTheLyricHalfASecond) {
+    Open();
+    Bar().btn_b5->click();
+    Bar().btn_b5->click();
+    Bar().btn_f5->click();
+    EXPECT_EQ(window->Lrc()->lrcshw_min->LrcOffset(), -500);
+}
+
+TEST_F(DesktopLyricsTest, SkinSwitchRedrawsTheCurrentTextInTheNewColours) {
+    Open();
+    const int draws = Strip().DrawCount();
+    const TColor before = Strip().GradientBegin();
+    QAction* midnight = nullptr;
+    for (QAction* a : window->pmm_skin->actions())
+        if (a->data().toString() == "Midnight")
+            midnight = a;
+    ASSERT_NE(midnight, nullptr);
+    window->mSkinClick(midnight);
+    EXPECT_TRUE(WaitFor([&] { return Strip().DrawCount() == draws + 1; }));
+    QTest::qWait(20);
+    EXPECT_EQ(Strip().DrawCount(), draws + 1) << "once";
+    EXPECT_NE(Strip().GradientBegin(), before);
+    EXPECT_EQ(Strip().LastText(), TQorDeskTopLrc::kSlogan);
+}
+
+TEST_F(DesktopLyricsTest, StripPositionSurvivesARestartWhileOnAScreen) {
+    Open();
+    const QPoint stripHome = Strip().pos();
+    const QPoint barHome = Bar().pos();
+    Strip().move(stripHome + QPoint(40, -30));
+    Bar().move(barHome + QPoint(40, -30));
+    Close();
+    Open();
+    EXPECT_EQ(Strip().pos(), stripHome + QPoint(40, -30));
+    EXPECT_EQ(Bar().pos(), barHome + QPoint(40, -30));
+    Close();
+    {
+        TDKConfig config(dir.file("data/Velmo.xml"), kConfigRoot);
+        WriteStripPosition(config, {20000, 300});
+    }
+    Open();
+    EXPECT_EQ(Strip().pos(), stripHome) << "off every screen: the default place";
+    EXPECT_EQ(Bar().pos(), barHome);
+}

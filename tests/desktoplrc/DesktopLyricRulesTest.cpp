@@ -1,0 +1,124 @@
+// The desktop lyrics' rules that need no display: how a line wraps, where the strip and
+// its bar go, and when a stored strip position is taken back.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/config/Settings.h"
+#include "core/config/TDKConfig.h"
+#include "core/lyrics/TextWrap.h"
+#include "core/shell/DesktopLyricPlacement.h"
+#include "support/TempDir.h"
+
+using namespace velmo;
+
+namespace {
+
+// Ten pixels a character, whatever the character (lead bytes counted).
+double TenPerChar(std::string_view s) {
+    double n = 0;
+    for (char c : s)
+        if ((static_cast<unsigned char>(c) & 0xC0) != 0x80)
+            n += 10;
+    return n;
+}
+
+}  // namespace
+
+namespace velmo {
+// Found by the checks through argument-dependent lookup.
+bool operator==(const WindowRect& a, const WindowRect& b) {
+    return a.left == b.left && a.top == b.top && a.width == b.width && a.height == b.height;
+}
+}  // namespace velmo
+
+TEST(TextWrapTest, BreaksWithinTheWidth) {
+    struct Case {
+        const char* text;
+        double width;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"你好世界", 100, {"你好世界"}},
+        {"一二三四五六七", 30, {"一二三", "四五六", "七"}},
+        {"ab cd ef", 50, {"ab cd", "ef"}},  // the space after "cd" does not push it down
+        {"ab cd ef", 40, {"ab", "cd", "ef"}},
+        {"abcdefgh", 30, {"abc", "def", "gh"}},  // a word wider than the line is cut
+        {"I love 你们的歌", 80, {"I love 你", "们的歌"}},
+        {"love你", 30, {"lov", "e你"}},
+        {"ab     cd", 30, {"ab", "cd"}},  // spaces at a break are dropped
+        {"ab\ncd", 100, {"ab", "cd"}},
+        {"ab\r\n\ncd", 100, {"ab", "", "cd"}},
+        {"你好", 5, {"你", "好"}},  // never fewer than one character a line
+        {"", 100, {}},
+        {"\xff\xfe", 10, {"\xff", "\xfe"}},  // broken UTF-8 still moves on
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(WrapText(c.text, c.width, TenPerChar), c.lines) << c.text << " in " << c.width;
+}
+
+TEST(TextWrapTest, ALineThatFitsIsMeasuredOnce) {
+    int calls = 0;
+    const auto counting = [&](std::string_view s) {
+        ++calls;
+        return TenPerChar(s);
+    };
+    EXPECT_EQ(WrapText("四十个字的一行歌词", 1000, counting).size(), 1u);
+    EXPECT_EQ(calls, 1);
+}
+
+TEST(DesktopLyricPlacementTest, StripAboveTheTaskbarAndBarOverIt) {
+    // A 1920 × 1080 screen with a 40-pixel taskbar at the bottom, and the same screen to
+    // the right of another one with its taskbar at the top.
+    EXPECT_EQ(PlaceLyricStrip({0, 0, 1920, 1080}, {0, 0, 1920, 1040}, 100),
+              (WindowRect{25, 940, 1870, 100}));
+    EXPECT_EQ(PlaceLyricStrip({1920, 0, 1920, 1080}, {1920, 40, 1920, 1040}, 100),
+              (WindowRect{1945, 980, 1870, 100}));
+    EXPECT_EQ(PlaceLyricButtonBar({25, 940, 1870, 80}, {0, 0, 1920, 1040}),
+              (WindowRect{560, 915, 800, 85}));
+    EXPECT_EQ(PlaceLyricButtonBar({25, 940, 1870, 80}, {0, 0, 1366, 728}).left, 283);
+}
+
+TEST(DesktopLyricPlacementTest, StoredPositionOnlyWhenStillOnAScreen) {
+    const std::vector<WindowRect> screens{{0, 0, 1920, 1080}, {1920, 0, 1280, 1024}};
+    struct Case {
+        std::optional<StripPosition> stored;
+        bool kept;
+    } cases[] = {
+        {std::nullopt, false},
+        {StripPosition{25, 940}, true},
+        {StripPosition{2500, 500}, true},    // on the second screen
+        {StripPosition{5000, 500}, false},   // right of every screen
+        {StripPosition{-1860, 500}, false},  // 10 pixels left on the first screen
+        {StripPosition{100, 1070}, false},   // 10 pixels high on the screen
+        {StripPosition{100, 1060}, true},    // 20 pixels high
+        {StripPosition{2000, 1030}, false},  // below the shorter second screen
+    };
+    for (const Case& c : cases) {
+        const auto got = RestorableStripPosition(c.stored, 1870, 80, screens);
+        EXPECT_EQ(got.has_value(), c.kept)
+            << (c.stored ? std::to_string(c.stored->left) + "," + std::to_string(c.stored->top)
+                         : "none");
+        if (c.kept && got) {
+            EXPECT_EQ(*got, *c.stored);
+        }
+    }
+}
+
+TEST(StripPositionSettingTest, RoundTripAndUnreadableValues) {
+    test::TempDir dir;
+    const std::string file = dir.file("Velmo.xml");
+    {
+        TDKConfig config(file, kConfigRoot);
+        EXPECT_EQ(ReadStripPosition(config), std::nullopt) << "never stored";
+        WriteStripPosition(config, {-300, 912});
+    }
+    {
+        TDKConfig config(file, kConfigRoot);
+        EXPECT_EQ(ReadStripPosition(config), (StripPosition{-300, 912}));
+        config.WriteString("Window/DLRC", "TOP", "abc");
+    }
+    TDKConfig config(file, kConfigRoot);
+    EXPECT_EQ(ReadStripPosition(config), std::nullopt);
+}
