@@ -26,6 +26,11 @@ QImage WrapOpaque(TDDBitmap32& bitmap) {
 constexpr TColor kSystemHighlight = kSystemColorFlag | 13u;
 constexpr int kWheelNotch = 120;
 
+TColor32 BlendHalfway(TColor32 a, TColor32 b) {
+    const auto mid = [](std::uint32_t x, std::uint32_t y) { return (x + y + 1) / 2; };
+    return Color32(mid(RedOf(a), RedOf(b)), mid(GreenOf(a), GreenOf(b)), mid(BlueOf(a), BlueOf(b)));
+}
+
 // Text is drawn in a colour's RGB alone.
 QColor TextColorOf(TColor32 color) {
     return QColor(static_cast<int>(RedOf(color)), static_cast<int>(GreenOf(color)),
@@ -327,6 +332,9 @@ void TDDPlaylist::DrawRow(QPainter& painter, int index, const RowColumns& column
     }
     if (index == model_.CurrentItem() && !model_.CurrentHidden())
         color = textCurrentColor_;
+    // An entry that could not be played is greyed: its colour halfway to the background.
+    if (item.PlayFailed)
+        color = BlendHalfway(color, item.Selected ? selectionColor_ : backColor_);
     painter.setPen(TextColorOf(color));
 
     const QFontMetrics metrics = painter.fontMetrics();

@@ -16,6 +16,8 @@ namespace velmo {
 void MainWindowPorts::ShowStateText(const std::string& text) {
     stateText_ = text;
     w_.lbl_stack->setText(QString::fromStdString(text));
+    // A reason why an entry cannot be played may be cut by the label; the tip shows it all.
+    w_.lbl_stack->setToolTip(QString::fromStdString(text));
 }
 
 void MainWindowPorts::ShowTime(const std::string& text) {

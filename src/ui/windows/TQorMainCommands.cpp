@@ -52,8 +52,6 @@ namespace velmo {
 
 namespace {
 
-// Adding more files than this reads their tags on a worker.
-constexpr std::size_t kFilesReadAtOnce = 8;
 constexpr int kMemoryTrimMs = 5000;
 
 // The engine's filter "所有音乐|*.mp1;*.mp2" as a Qt dialog filter "所有音乐 (*.mp1 *.mp2)".
@@ -223,19 +221,15 @@ bool TQorMain::AddFilesFromDialog() {
 
 void TQorMain::AppendLocalFiles(const std::vector<std::string>& paths, bool saveWhenFilled) {
     TDDPlaylistItems& entries = plst_list->Items();
-    const bool onWorker = paths.size() > kFilesReadAtOnce;
     std::vector<TagFiller::Job> jobs;
     {
         TPlaylistUpdate update(entries);
         for (const std::string& path : paths) {
             TDDPlaylistItem& entry = entries.Add();
-            if (onWorker) {
-                // Shown at once under its file name; the tags fill in as they are read.
-                ApplyLocalFileTags(entry, path, TTags{});
-                jobs.push_back({entry.Id(), path});
-            } else {
-                ApplyLocalFileTags(entry, path, engine_->ReadTags(path));
-            }
+            // Shown at once under its file name; the tags fill in as they are read on a
+            // worker (even one file may be slow, damaged or a pipe).
+            ApplyLocalFileTags(entry, path, TTags{});
+            jobs.push_back({entry.Id(), path});
         }
     }
     if (jobs.empty())

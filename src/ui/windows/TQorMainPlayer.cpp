@@ -11,6 +11,7 @@
 #include "core/player/AudioEnginePort.h"
 #include "core/player/PlayerController.h"
 #include "core/player/TagFiller.h"
+#include "core/playlist/LocalFileEntry.h"
 #include "ui/base/QtTimers.h"
 #include "ui/controls/TDDCheckedButton.h"
 #include "ui/controls/TDDSliderBlendEx.h"
@@ -77,6 +78,29 @@ void TQorMain::ConnectPlayer() {
                              " " + std::to_string(lengthMs));
     };
     c.Hooks.handleLink = [this](const std::string& link) { HandleLink(link); };
+    // A file added to play at once gets its tags with the other reads, on the worker.
+    auto applyTags = [this](const std::vector<TagFiller::Result>& chunk) {
+        TDDPlaylistItems& items = plst_list->Items();
+        for (const auto& [job, tags] : chunk) {
+            TDDPlaylistItem* entry = items.Items(items.IndexOfId(job.id));
+            if (!entry)
+                continue;  // removed meanwhile
+            TTags read = tags;
+            // A track that has played already knows its exact length.
+            if (entry->LongTime > 0)
+                read.Length = entry->LongTime;
+            {
+                TPlaylistUpdate update(items);
+                ApplyLocalFileTags(*entry, job.path, read);
+                items.Changed();
+            }
+            controller_->EntryTagsChanged(job.id);
+        }
+        SavePlaylist();
+    };
+    c.Hooks.readTags = [this, applyTags](TPlaylistItemId id, const std::string& path) {
+        tagFiller_->Start({{id, path}}, applyTags, nullptr);
+    };
 
     btn_play->OnClick = [&c](QWidget*) { c.PlayPause(); };
     btn_next->OnClick = [&c](QWidget*) { c.Next(); };
