@@ -12,6 +12,7 @@
 #include "core/base/Files.h"
 #include "core/base/Trace.h"
 #include "core/config/Settings.h"
+#include "core/config/SettingsNotice.h"
 #include "core/config/TDKConfig.h"
 #include "core/player/AudioEnginePort.h"
 #include "core/player/PlayModeText.h"
@@ -146,9 +147,17 @@ void TQorMain::SetFolders() {
 }
 
 void TQorMain::ReadConfiguration() {
+    // Nothing has been saved yet: what a crash left half-written can go.
+    RemoveStaleTempFiles(values_.DataFolder + kConfigFileName);
     TDKConfig config(values_.DataFolder + kConfigFileName, kConfigRoot);
-    if (config.LoadFailed())
-        Trace("configuration", "the settings file is not well-formed; using every default");
+    if (const std::string notice = SettingsResetNotice(config); !notice.empty()) {
+        Trace("configuration", notice);
+        // Told once the window is up, beside whatever start-up had to say.
+        QTimer::singleShot(0, this, [this, notice] {
+            const std::string shown = lbl_stack->text().toStdString();
+            ports_->ShowNotice(shown.empty() ? notice : notice + "；" + shown);
+        });
+    }
     const StartupSettings s = ReadStartupSettings(config, values_.DataFolder);
     values_.Mode = s.playMode;
     values_.LyricFolder = s.lyricFolder;
@@ -274,7 +283,7 @@ void TQorMain::HandleLink(const std::string& link) {
     Trace("HandleLink", link);
 }
 void TQorMain::SavePlaylist() {
-    controller_->SavePlaylist();
+    controller_->PlaylistChanged();
 }
 int TQorMain::PlaylistCount() const {
     return plst_list->Items().Count();
@@ -359,7 +368,8 @@ void TQorMain::closeEvent(QCloseEvent* event) {
 }
 
 void TQorMain::FormClose() {
-    SavePlaylist();
+    // Written now, after any save still running, so that it is the last word.
+    controller_->SavePlaylist();
     TDKConfig config(values_.DataFolder + kConfigFileName, kConfigRoot);
     WriteCloseSettings(config, VolumePosition(), values_.PlaylistFile, values_.Mode,
                        values_.EqualizerId, values_.SkinName);

@@ -25,6 +25,7 @@
 #include "core/audio/TAudioEngine.h"
 #include "core/base/Files.h"
 #include "core/base/Text.h"
+#include "core/config/SettingsNotice.h"
 #include "core/config/TDKConfig.h"
 #include "core/online/ServerAddress.h"
 #include "core/player/PlayModeText.h"
@@ -389,6 +390,10 @@ std::string TQorMain::PickFolder(const std::string& current, const std::string& 
     }
     // Written back also when the picker was cancelled or not shown.
     config.WriteString(settingPath, "PATH", folder);
+    if (!config.Save())
+        ports_->ShowNotice("设置无法保存：" + config.LastError());
+    else if (const std::string notice = SettingsKeptAsideNotice(config); !notice.empty())
+        ports_->ShowNotice(notice);
     return folder;
 }
 

@@ -35,6 +35,8 @@ void TQorMain::CreateAudioEngine() {
     controller_ = std::make_unique<PlayerController>(*enginePort_, *ports_, *ports_, *timers_);
     controller_->Mode = values_.Mode;
     controller_->PlaylistFile = values_.PlaylistFile;
+    // The playlist is saved on a worker, a burst of changes at a time.
+    controller_->SaveInBackground(*context_.workers, *context_.mainThread);
     // Many added files at once: the quick tag reading on a worker (the exact length comes
     // when a track first plays).
     auto quickTags = std::make_shared<AudioTagReader>(*layer_);
