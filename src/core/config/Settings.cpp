@@ -75,4 +75,9 @@ void WriteStripPosition(TDKConfig& config, StripPosition position) {
     config.WriteInteger("Window/DLRC", "TOP", position.top);
 }
 
+LrclibSettings ReadLrclibSettings(TDKConfig& config) {
+    return {config.ReadString("Network/LRCLIB", "URL", ""),
+            config.ReadInteger("Network/LRCLIB", "ON", 1) != 0};
+}
+
 }  // namespace velmo

@@ -48,4 +48,12 @@ struct StripPosition {
 std::optional<StripPosition> ReadStripPosition(TDKConfig& config);
 void WriteStripPosition(TDKConfig& config, StripPosition position);
 
+// The public lyric database (Network/LRCLIB URL, ON): its address (empty: the built-in
+// one) and whether lyrics are looked for there (ON="0" switches it off).
+struct LrclibSettings {
+    std::string url;
+    bool enabled = true;
+};
+LrclibSettings ReadLrclibSettings(TDKConfig& config);
+
 }  // namespace velmo

@@ -31,6 +31,7 @@
 #include "ui/playlist/TDDPlaylist.h"
 #include "ui/skin/TDDSkin.h"
 #include "ui/visual/TDDVIS.h"
+#include "ui/windows/MainLyrics.h"
 #include "ui/windows/MainWindowPorts.h"
 #include "ui/windows/TQorDeskTopLrc.h"
 #include "ui/windows/TQorDlrcButton.h"

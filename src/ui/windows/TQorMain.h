@@ -41,6 +41,7 @@ class TDDSliderBlendEx;
 class TDDVIS;
 class TPanel;
 class TDKConfig;
+class MainLyrics;
 class TQorDeskTopLrc;
 class TQorDlrcButton;
 class TQorLrc;
@@ -113,6 +114,8 @@ class TQorMain : public TSkinnedWindow {
     void pmm_lrcClick();
     // Opens the lyric search dialog for the playing track (or the selected entry).
     void OpenLyricSearch();
+    // The lyric service, the automatic lookup and the search dialog.
+    MainLyrics& Lyrics() { return *lyrics_; }
     void pmm_setdownClick();
     void pmm_aboutClick();
     void tmr_chkTimer();
@@ -246,6 +249,9 @@ class TQorMain : public TSkinnedWindow {
     std::unique_ptr<MainWindowPorts> ports_;
     std::unique_ptr<PlayerController> controller_;
     std::unique_ptr<TagFiller> tagFiller_;
+    // Made once the controller is connected (it sets the controller's lookup hook).
+    friend class MainLyrics;
+    std::unique_ptr<MainLyrics> lyrics_;
     int volumePosition_ = 65;
     bool closed_ = false;
     bool painted_ = false;

@@ -1,8 +1,12 @@
-// The main window's lyric wiring: the search dialog and the automatic lookup.
+// The main window's lyric commands; the lyric parts themselves are MainLyrics.
+#include "ui/windows/MainLyrics.h"
 #include "ui/windows/TQorMain.h"
 
 namespace velmo {
 
-void TQorMain::OpenLyricSearch() {}
+void TQorMain::OpenLyricSearch() {
+    if (lyrics_)
+        lyrics_->OpenSearch();
+}
 
 }  // namespace velmo

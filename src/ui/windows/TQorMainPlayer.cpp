@@ -18,6 +18,7 @@
 #include "ui/lyrics/TDDLrcShow.h"
 #include "ui/playlist/TDDPlaylist.h"
 #include "ui/visual/TDDVIS.h"
+#include "ui/windows/MainLyrics.h"
 #include "ui/windows/MainWindowPorts.h"
 #include "ui/windows/TQorDeskTopLrc.h"
 #include "ui/windows/TQorLrc.h"
@@ -113,6 +114,7 @@ void TQorMain::ConnectPlayer() {
     sldr_music->OnMouseUp = [&c](QWidget*, const MouseInfo&) { c.PositionReleased(); };
     plst_list->OnItemDblClick = [&c](QWidget*) { c.ItemDoubleClicked(); };
     plst_list->OnItemEnterKey = [&c](QWidget*) { c.ItemDoubleClicked(); };
+    lyrics_ = std::make_unique<MainLyrics>(*this);
 }
 
 void TQorMain::ApplyEqualizer(int id) {
