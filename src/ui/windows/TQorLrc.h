@@ -1,7 +1,7 @@
 #pragma once
 // The lyric window: a skinned window under the main window with the scrolling lyric
-// panel and a row of buttons (offset, search, back to desktop lyrics, close). What the
-// buttons do comes with the lyric work; here the skin lays it out.
+// panel and a row of buttons (offset, search, back to desktop lyrics, close). The skin
+// lays it out; the main window's lyric parts give the buttons their actions.
 
 #include "ui/windows/SkinnedWindow.h"
 
