@@ -314,21 +314,22 @@ TEST_F(SkinLoaderTest, TheSkinMenuListsTheSkinFolders) {
     EXPECT_EQ(items[0]->text(), "Midnight");
     EXPECT_EQ(items[1]->objectName(), "skin_2");
     EXPECT_EQ(items[1]->text(), "Test");
-    EXPECT_FALSE(items[0]->isChecked());  // the configured skin is "Default"
+    // The configured skin ("Default") is not installed: the first that loads took over.
+    EXPECT_TRUE(items[0]->isChecked());
     EXPECT_FALSE(items[1]->isChecked());
 
-    // Switching skins loads the item's skin and checks it alone; a broken skin leaves
-    // the windows restored, not minimised.
+    // Switching skins loads the item's skin and checks it alone; a broken skin gives way
+    // to one that loads, and leaves the windows restored, not minimised.
     WriteSkin("Test",
               Skin(kMainWindow + R"(<label id="timer" x="1" y="2" w="3" h="4"/></window>)"));
     Main().show();
     Main().mSkinClick(items[0]);
     EXPECT_EQ(Main().Values().SkinName, "Midnight");
     EXPECT_EQ(Main().size(), QSize(300, 200));
-    Main().mSkinClick(items[1]);
-    EXPECT_TRUE(items[1]->isChecked());
-    EXPECT_FALSE(items[0]->isChecked());
-    EXPECT_EQ(Main().Values().SkinName, "Test");
+    Main().mSkinClick(items[1]);  // its label has no colour
+    EXPECT_TRUE(items[0]->isChecked());
+    EXPECT_FALSE(items[1]->isChecked());
+    EXPECT_EQ(Main().Values().SkinName, "Midnight");
     EXPECT_FALSE(Main().isMinimized());
     EXPECT_TRUE(Main().isVisible());
 }

@@ -1,13 +1,19 @@
 #include "ui/about/TfrmAbout.h"
 
 #include <QFrame>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QGuiApplication>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
 #include <QScreen>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
 
 #include "Version.h"
 #include "ui/controls/TDDLinkLabel.h"
@@ -16,13 +22,59 @@ namespace velmo {
 
 namespace {
 
-constexpr TColor kNavy = 0x00800000;  // 0x00BBGGRR
-constexpr TColor kBlue = 0x00FF0000;
+constexpr TColor kBlue = 0x00FF0000;  // 0x00BBGGRR
 constexpr TColor kRed = 0x000000FF;
+constexpr int kLogoHeight = 35;
+constexpr int kWordmarkLeft = 36;
+// The design size; the box grows when its texts need more room.
+constexpr int kDesignWidth = 444;
+constexpr int kDesignHeight = 304;
 
-// The product logo: a rounded tile with a note beside the name.
-QPixmap DrawLogo() {
-    QPixmap logo(91, 35);
+// One font for every label and value of the skin fields, so that each pair shares its
+// baseline whatever face the font falls back to.
+QFont SkinFieldFont() {
+    QFont font("Tahoma");
+    font.setPixelSize(12);
+    return font;
+}
+
+void StyleSkinValue(QLabel* label) {
+    QPalette pal = label->palette();
+    pal.setColor(QPalette::WindowText, QColor(0, 0, 0x80));
+    label->setPalette(pal);
+}
+
+TDDLinkLabel* NewLink(QWidget* parent, const std::string& text, const std::string& url) {
+    auto* link = new TDDLinkLabel(parent);
+    link->setText(QString::fromStdString(text));
+    link->SetURL(url);
+    link->SetNormalColor(kBlue);
+    link->SetActiveColor(kRed);
+    return link;
+}
+
+QLabel* NewLabel(QWidget* parent, const QString& text) {
+    auto* label = new QLabel(text, parent);
+    label->setFont(SkinFieldFont());
+    label->setAlignment(Qt::AlignRight | Qt::AlignTop);
+    return label;
+}
+
+}  // namespace
+
+QPixmap TfrmAbout::Logo(const QString& family) {
+    QFont font(family);
+    font.setPixelSize(17);
+    font.setBold(true);
+    // The picture is as wide as the wordmark in the face the font resolves to, so no
+    // fallback face clips it.
+    const QString wordmark = "Velmo";
+    const QRectF ink = QFontMetricsF(font).boundingRect(wordmark);
+    const int width = kWordmarkLeft +
+                      static_cast<int>(std::ceil(
+                          std::max(ink.right(), QFontMetricsF(font).horizontalAdvance(wordmark)))) +
+                      2;
+    QPixmap logo(std::max(91, width), kLogoHeight);
     logo.fill(Qt::transparent);
     QPainter p(&logo);
     p.setRenderHint(QPainter::Antialiasing);
@@ -43,44 +95,14 @@ QPixmap DrawLogo() {
     p.setPen(QPen(Qt::white, 2));
     p.setBrush(Qt::NoBrush);
     p.drawPath(beam);
-    QFont font("Tahoma");
-    font.setPixelSize(17);
-    font.setBold(true);
     p.setFont(font);
     p.setPen(QColor(0x24, 0x3B, 0x5C));
-    p.drawText(QRectF(36, 0, 55, 35), Qt::AlignVCenter | Qt::AlignLeft, "Velmo");
+    // Centred on the tile by the font's own ascent and descent.
+    const QFontMetricsF m(font);
+    const double baseline = (kLogoHeight + m.ascent() - m.descent()) / 2.0;
+    p.drawText(QPointF(kWordmarkLeft, baseline), wordmark);
     return logo;
 }
-
-void StyleSkinField(QLabel* label) {
-    QFont font("Tahoma");
-    font.setPixelSize(11);
-    label->setFont(font);
-    QPalette pal = label->palette();
-    pal.setColor(QPalette::WindowText, QColor(0, 0, 0x80));
-    label->setPalette(pal);
-}
-
-TDDLinkLabel* AddLink(QWidget* parent, const std::string& text, const std::string& url, int x,
-                      int y) {
-    auto* link = new TDDLinkLabel(parent);
-    link->setText(QString::fromStdString(text));
-    link->SetURL(url);
-    link->SetNormalColor(kBlue);
-    link->SetActiveColor(kRed);
-    link->adjustSize();
-    link->move(x, y);
-    return link;
-}
-
-// A mail address opens the mail program; anything with a scheme opens as it is.
-std::string MailTarget(const std::string& email) {
-    if (email.empty() || email.find(':') != std::string::npos)
-        return email;
-    return "mailto:" + email;
-}
-
-}  // namespace
 
 std::string TfrmAbout::VersionText(const std::string& version) {
     return "版本 v" + version;
@@ -91,60 +113,85 @@ TfrmAbout::TfrmAbout(const std::string& skinXml, const std::string& homePage, QW
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
       info_(ReadSkinInfo(skinXml)) {
     setWindowTitle("关于 Velmo");
-    setFixedSize(444, 304);
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
 
     img_Logo = new QLabel(this);
-    img_Logo->setPixmap(DrawLogo());
-    img_Logo->setGeometry(16, 16, 91, 35);
-
-    Label3 = AddLabel(this, QString::fromStdString(VersionText(VELMO_VERSION)), 128, 37);
+    img_Logo->setPixmap(Logo("Tahoma"));
+    Label3 = new QLabel(QString::fromStdString(VersionText(VELMO_VERSION)), this);
     QFont bold("Tahoma");
+    bold.setPixelSize(12);
     bold.setBold(true);
     Label3->setFont(bold);
-    Label3->adjustSize();
-
-    DDLinkLabel2 = AddLink(this, "Velmo官方网站", homePage, 286, 37);
+    DDLinkLabel2 = NewLink(this, "Velmo官方网站", homePage);
+    auto* top = new QHBoxLayout;
+    top->setSpacing(16);
+    top->addWidget(img_Logo, 0, Qt::AlignVCenter);
+    top->addWidget(Label3, 0, Qt::AlignBottom);
+    top->addStretch(1);
+    top->addWidget(DDLinkLabel2, 0, Qt::AlignBottom);
 
     auto* grp_skin = new QGroupBox("皮肤信息", this);
-    grp_skin->setGeometry(16, 72, 417, 169);
-    AddLabel(grp_skin, "名称：", 16, 24);
-    AddLabel(grp_skin, "版本：", 248, 24);
-    AddLabel(grp_skin, "作者：", 16, 43);
-    AddLabel(grp_skin, "EMAIL：", 10, 61);
-    AddLabel(grp_skin, "主页：", 16, 80);
-    AddLabel(grp_skin, "备注：", 16, 104);
-    lbl_skName = AddLabel(grp_skin, {}, 56, 24);
-    lbl_skversion = AddLabel(grp_skin, {}, 288, 24);
-    lbl_skauthor = AddLabel(grp_skin, {}, 56, 43);
-    lnklbl_skemail = AddLink(grp_skin, {}, {}, 56, 61);
-    lnklbl_skhomepage = AddLink(grp_skin, {}, {}, 56, 80);
-    lbl_skcomment = AddLabel(grp_skin, {}, 56, 104);
+    lbl_skName = NewLabel(grp_skin, {});
+    lbl_skversion = NewLabel(grp_skin, {});
+    lbl_skauthor = NewLabel(grp_skin, {});
+    lbl_skcomment = NewLabel(grp_skin, {});
+    lnklbl_skemail = NewLink(grp_skin, {}, {});
+    lnklbl_skhomepage = NewLink(grp_skin, {}, {});
+    auto* grid = new QGridLayout(grp_skin);
+    grid->setHorizontalSpacing(6);
+    grid->setVerticalSpacing(5);
+    auto addRow = [&](int row, const char* caption, QLabel* value, int column = 0, int span = 3) {
+        QLabel* label = NewLabel(grp_skin, QString::fromUtf8(caption));
+        grid->addWidget(label, row, column);
+        value->setFont(SkinFieldFont());
+        value->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        grid->addWidget(value, row, column + 1, 1, span);
+        fieldLabels_.push_back({label, value});
+    };
+    addRow(0, "名称：", lbl_skName, 0, 1);
+    addRow(0, "版本：", lbl_skversion, 2, 1);
+    addRow(1, "作者：", lbl_skauthor);
+    addRow(2, "EMAIL：", lnklbl_skemail);
+    addRow(3, "主页：", lnklbl_skhomepage);
+    addRow(4, "备注：", lbl_skcomment);
+    for (QLabel* value : {lbl_skName, lbl_skversion, lbl_skauthor, lbl_skcomment})
+        StyleSkinValue(value);
     lbl_skcomment->setWordWrap(true);
-    lbl_skcomment->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    lbl_skcomment->setGeometry(56, 104, 337, 57);
-    for (QLabel* field : {lbl_skName, lbl_skversion, lbl_skauthor, lbl_skcomment})
-        StyleSkinField(field);
+    // Room for three lines of comment before the box grows.
+    lbl_skcomment->setMinimumHeight(3 * QFontMetrics(SkinFieldFont()).lineSpacing());
+    grid->setColumnStretch(1, 1);
+    grid->setColumnStretch(3, 1);
+    grid->setRowStretch(4, 1);
     FillSkinFields();
 
     auto* Bevel1 = new QFrame(this);
     Bevel1->setFrameShape(QFrame::HLine);
     Bevel1->setFrameShadow(QFrame::Sunken);
-    Bevel1->setGeometry(80, 251, 353, 9);
-    DDLinkLabel1 = AddLink(this, "Velmo 开发组", homePage, 5, 250);
+    DDLinkLabel1 = NewLink(this, "Velmo 开发组", homePage);
+    auto* maker = new QHBoxLayout;
+    maker->addWidget(DDLinkLabel1);
+    maker->addWidget(Bevel1, 1);
 
     Button1 = new QPushButton("确定(&O)", this);
-    Button1->setGeometry(358, 272, 75, 21);
+    Button1->setMinimumSize(75, 21);
     Button1->setDefault(true);
     connect(Button1, &QPushButton::clicked, this, &QDialog::accept);
-}
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(Button1);
 
-QLabel* TfrmAbout::AddLabel(QWidget* parent, const QString& text, int x, int y) {
-    auto* label = new QLabel(text, parent);
-    label->move(x, y);
-    label->adjustSize();
-    return label;
+    auto* page = new QVBoxLayout(this);
+    page->setContentsMargins(16, 12, 11, 11);
+    page->setSpacing(6);
+    page->addLayout(top);
+    page->addWidget(grp_skin, 1);
+    page->addLayout(maker);
+    page->addLayout(buttons);
+
+    // The design size, or more when the texts in the faces found need it; fixed.
+    const QSize needed = sizeHint().expandedTo(QSize(kDesignWidth, kDesignHeight));
+    setFixedSize(needed);
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
 }
 
 void TfrmAbout::FillSkinFields() {
@@ -153,12 +200,9 @@ void TfrmAbout::FillSkinFields() {
     lbl_skauthor->setText(QString::fromStdString(info_.author));
     lbl_skcomment->setText(QString::fromStdString(info_.comment));
     lnklbl_skemail->setText(QString::fromStdString(info_.email));
-    lnklbl_skemail->SetURL(MailTarget(info_.email));
+    lnklbl_skemail->SetURL(SkinLinkTarget(info_.email, true));
     lnklbl_skhomepage->setText(QString::fromStdString(info_.homepage));
-    lnklbl_skhomepage->SetURL(info_.homepage);
-    for (QLabel* l : {lbl_skName, lbl_skversion, lbl_skauthor, static_cast<QLabel*>(lnklbl_skemail),
-                      static_cast<QLabel*>(lnklbl_skhomepage)})
-        l->adjustSize();
+    lnklbl_skhomepage->SetURL(SkinLinkTarget(info_.homepage, false));
 }
 
 }  // namespace velmo

@@ -3,8 +3,11 @@
 // links to the product's site and the skin author's mail and home page.
 
 #include <QDialog>
+#include <QPixmap>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "core/skin/SkinInfo.h"
 
@@ -23,12 +26,19 @@ class TfrmAbout : public QDialog {
 
     // "版本 v" followed by the compiled version.
     static std::string VersionText(const std::string& version);
+    // The product logo: a tile with a note, and the wordmark in `family` (or the face
+    // it falls back to), the picture wide enough for it.
+    static QPixmap Logo(const QString& family);
 
     const TSkinInfo& SkinInfo() const { return info_; }
     QLabel* VersionLabel() const { return Label3; }
+    QLabel* LogoLabel() const { return img_Logo; }
+    // The skin fields' caption and value labels, row by row.
+    const std::vector<std::pair<QLabel*, QLabel*>>& FieldLabels() const { return fieldLabels_; }
+    TDDLinkLabel* EmailLink() const { return lnklbl_skemail; }
+    TDDLinkLabel* HomepageLink() const { return lnklbl_skhomepage; }
 
   private:
-    QLabel* AddLabel(QWidget* parent, const QString& text, int x, int y);
     void FillSkinFields();
 
     TSkinInfo info_;
@@ -43,6 +53,7 @@ class TfrmAbout : public QDialog {
     QLabel* lbl_skcomment = nullptr;
     TDDLinkLabel* DDLinkLabel1 = nullptr;
     QPushButton* Button1 = nullptr;
+    std::vector<std::pair<QLabel*, QLabel*>> fieldLabels_;
 };
 
 }  // namespace velmo

@@ -1,6 +1,7 @@
 #include "ui/controls/TDDSlider.h"
 
 #include <QCursor>
+#include <QWheelEvent>
 
 #include "core/gfx/Color32.h"
 
@@ -107,6 +108,30 @@ void TDDSlider::RaiseChange() {
 int TDDSlider::Position() const {
     const SliderGeometry g = Geometry();
     return SliderPositionOf(g, SliderPixelToValue(g, thumbPos_), value_);
+}
+
+int TDDSlider::TargetPosition() const {
+    if (!dragging_)
+        return Position();
+    return SliderPositionOf(Geometry(), value_, value_);
+}
+
+void TDDSlider::wheelEvent(QWheelEvent* event) {
+    if (wheelStep_ == 0 || dragging_) {
+        event->ignore();
+        return;
+    }
+    // A notch is 120 eighths of a degree; fine-grained wheels add up to whole notches.
+    const QPoint delta = event->angleDelta();
+    wheelRemainder_ += delta.y() != 0 ? delta.y() : delta.x();
+    const int notches = wheelRemainder_ / 120;
+    wheelRemainder_ %= 120;
+    event->accept();
+    if (notches == 0)
+        return;
+    SetPosition(Position() + notches * wheelStep_);
+    if (OnWheelMoved)
+        OnWheelMoved(this);
 }
 
 void TDDSlider::SetPosition(int position) {

@@ -70,6 +70,16 @@ class TDDSlider : public TDDGraphicControlEx {
     // drag, whether or not the value changed.
     NotifyEvent OnChange;
 
+    // The position under the thumb (or its ghost) being dragged; Position while idle.
+    int TargetPosition() const;
+
+    // Positions one wheel notch moves the slider (up or right: more); 0, the default,
+    // leaves the wheel to the window below.
+    int WheelStep() const { return wheelStep_; }
+    void SetWheelStep(int step) { wheelStep_ = step; }
+    // Raised after the wheel moved the position.
+    NotifyEvent OnWheelMoved;
+
     // State, for the view and for tests.
     int ThumbPos() const { return thumbPos_; }
     int Value() const { return value_; }
@@ -123,7 +133,11 @@ class TDDSlider : public TDDGraphicControlEx {
     TDDSliderKind kind_ = TDDSliderKind::skHorizontal;
 
   private:
+    void wheelEvent(QWheelEvent* event) override;
     void DrawTrack(TDDBitmap32& frame) const;
+
+    int wheelStep_ = 0;
+    int wheelRemainder_ = 0;
 };
 
 }  // namespace velmo

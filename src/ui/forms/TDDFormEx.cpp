@@ -3,6 +3,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 
+#include "ui/forms/TDDWindow.h"
 #include "ui/gfx/BitmapImage.h"
 
 namespace velmo {
@@ -14,7 +15,18 @@ TDDFormEx::TDDFormEx(QWidget* parent) : TDDForm(parent) {
 
 TDDFormEx::~TDDFormEx() = default;
 
+const TDDBitmap32* TDDFormEx::SkinBackground() const {
+    if (frame_)
+        frame_->BringBackgroundUpToDate();
+    return &background_;
+}
+
+void TDDFormEx::SetFrame(TDDWindow* frame) {
+    frame_ = frame;
+}
+
 void TDDFormEx::paintEvent(QPaintEvent* event) {
+    SkinBackground();
     QPainter painter(this);
     if (background_.Width() < width() || background_.Height() < height())
         painter.fillRect(event->rect(), Qt::black);

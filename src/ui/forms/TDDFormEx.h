@@ -4,11 +4,15 @@
 // copies the part under itself as its backdrop, so nothing redraws the frame to paint
 // one button.
 
+#include <QPointer>
+
 #include "core/gfx/TDDBitmap32.h"
 #include "ui/controls/SkinBackgroundSource.h"
 #include "ui/forms/TDDForm.h"
 
 namespace velmo {
+
+class TDDWindow;
 
 class TDDFormEx : public TDDForm, public SkinBackgroundSource {
     Q_OBJECT
@@ -17,7 +21,13 @@ class TDDFormEx : public TDDForm, public SkinBackgroundSource {
     ~TDDFormEx() override;
 
     TDDBitmap32& Background() { return background_; }
-    const TDDBitmap32* SkinBackground() const override { return &background_; }
+    // The background with the frame's current look: a control that paints before the
+    // frame (Qt skips the part of the frame under an opaque control) still copies the
+    // present skin, never the one before a switch or a resize.
+    const TDDBitmap32* SkinBackground() const override;
+
+    // The frame that paints into the background; it registers itself.
+    void SetFrame(TDDWindow* frame);
 
   protected:
     // Copies the background at (0, 0); what it does not cover stays black.
@@ -25,6 +35,7 @@ class TDDFormEx : public TDDForm, public SkinBackgroundSource {
 
   private:
     TDDBitmap32 background_;
+    QPointer<TDDWindow> frame_;
 };
 
 }  // namespace velmo

@@ -28,6 +28,8 @@ TDDWindow::TDDWindow(QWidget* parent) : TDDGraphicControlEx(parent) {
         parent->installEventFilter(this);
         FillParent();
     }
+    if (auto* form = dynamic_cast<TDDFormEx*>(parent))
+        form->SetFrame(this);
 }
 
 TDDWindow::~TDDWindow() = default;
@@ -73,12 +75,17 @@ void TDDWindow::paintEvent(QPaintEvent* event) {
         TDDGraphicControlEx::paintEvent(event);
         return;
     }
-    if (!FrameIsCurrent(form->Background())) {
-        RenderFrame(form->Background());
-        rendered_ = RenderedFrame{pieces_, color_, width(), height(), imageVersion_};
-    }
+    BringBackgroundUpToDate();
     QPainter painter(this);
     DrawToDC(form->Background(), painter, 0, 0, event->rect());
+}
+
+void TDDWindow::BringBackgroundUpToDate() {
+    auto* form = dynamic_cast<TDDFormEx*>(parentWidget());
+    if (!form || width() <= 0 || height() <= 0 || FrameIsCurrent(form->Background()))
+        return;
+    RenderFrame(form->Background());
+    rendered_ = RenderedFrame{pieces_, color_, width(), height(), imageVersion_};
 }
 
 bool TDDWindow::FrameIsCurrent(const TDDBitmap32& background) const {

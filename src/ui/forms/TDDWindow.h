@@ -39,6 +39,9 @@ class TDDWindow : public TDDGraphicControlEx {
 
     // Paints the frame into `target` at the control's size.
     void RenderFrame(TDDBitmap32& target) const;
+    // Renders the frame into the form's background unless it already shows the current
+    // pieces, colour, image and size.
+    void BringBackgroundUpToDate();
 
   protected:
     void ComposeBackdrop(TDDBitmap32& frame) override;

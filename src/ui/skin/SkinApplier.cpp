@@ -17,6 +17,8 @@ void SkinApplier::ApplyWindow(SkinWindowId window, const SkinElement& element) {
         target = windows_.lrc;
     if (target)
         ApplyWindowElement(*target, SkinAttributes(element, folder_));
+    if (window == SkinWindowId::Main && target)
+        mainDressed_ = true;
 }
 
 void SkinApplier::ApplyControl(SkinWindowId window, const SkinElement& element) {

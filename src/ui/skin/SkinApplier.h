@@ -18,9 +18,14 @@ class SkinApplier : public SkinVisitor {
     void ApplyWindow(SkinWindowId window, const SkinElement& element) override;
     void ApplyControl(SkinWindowId window, const SkinElement& element) override;
 
+    // Whether a window element dressed the main window (a skin without one leaves the
+    // player a black rectangle).
+    bool MainWindowDressed() const { return mainDressed_; }
+
   private:
     SkinTargets windows_;
     std::string folder_;
+    bool mainDressed_ = false;
 };
 
 }  // namespace velmo

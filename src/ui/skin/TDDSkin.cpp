@@ -8,6 +8,9 @@
 #include "core/base/Files.h"
 #include "core/skin/SkinAttributes.h"
 #include "ui/skin/SkinApplier.h"
+#include "ui/windows/TQorLrc.h"
+#include "ui/windows/TQorMain.h"
+#include "ui/windows/TQorShare.h"
 
 namespace velmo {
 
@@ -57,6 +60,39 @@ void TDDSkin::BuildEQMenu(QMenu& eqMenu, const std::string& effectFile, int curr
 bool TDDSkin::LoadSkin(const std::string& path, const SkinTargets& windows) {
     SkinApplier applier(windows, ExtractFilePath(path));
     return WalkSkinFile(path, applier);
+}
+
+namespace {
+
+// Every control of the window paints anew from what the skin gave it now.
+void RepaintWhole(QWidget* window) {
+    if (window == nullptr)
+        return;
+    window->update();
+    for (QWidget* child : window->findChildren<QWidget*>())
+        child->update();
+}
+
+}  // namespace
+
+std::string TDDSkin::LoadSkinReporting(const std::string& path, const SkinTargets& windows) {
+    std::string failure;
+    try {
+        const std::optional<std::string> text = ReadFileBytes(path);
+        SkinApplier applier(windows, ExtractFilePath(path));
+        if (!text)
+            failure = "cannot read " + path;
+        else if (!WalkSkinText(*text, applier))
+            failure = "the skin's version is not 3.0";
+        else if (!applier.MainWindowDressed())
+            failure = "the skin has no main window";
+    } catch (const std::exception& e) {
+        failure = e.what();
+    }
+    for (QWidget* w : {static_cast<QWidget*>(windows.main), static_cast<QWidget*>(windows.share),
+                       static_cast<QWidget*>(windows.lrc)})
+        RepaintWhole(w);
+    return failure;
 }
 
 }  // namespace velmo

@@ -32,6 +32,12 @@ class TDDSkin {
     // colour and GfxError for an image that cannot be loaded, leaving applied whatever
     // came before.
     bool LoadSkin(const std::string& path, const SkinTargets& windows);
+
+    // LoadSkin for a skin the player is to run with: empty when the skin dressed the
+    // main window completely, otherwise why it could not (a missing or unreadable file,
+    // a wrong version, no main window, a bad value or image). Never throws. Every window
+    // repaints afterwards, so nothing drawn from the skin before shows through.
+    std::string LoadSkinReporting(const std::string& path, const SkinTargets& windows);
 };
 
 }  // namespace velmo

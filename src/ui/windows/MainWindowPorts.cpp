@@ -21,6 +21,9 @@ void MainWindowPorts::ShowStateText(const std::string& text) {
 }
 
 void MainWindowPorts::ShowTime(const std::string& text) {
+    // While the position slider is dragged the display shows where it points.
+    if (w_.sldr_music->Dragging())
+        return;
     const QString shown = QString::fromStdString(text);
     // The tick comes twenty times a second; repaint only when the text changes.
     if (w_.lbl_time->text() != shown)

@@ -70,6 +70,7 @@ TQorMain::TQorMain(MainWindowContext context)
     DDWindow1->installEventFilter(this);
     CreateMenus();
     ConnectCommands();
+    ConnectInput();
     DefaultDialogs();
     // Files dropped from the desktop are added to the playlist.
     setAcceptDrops(true);
@@ -195,36 +196,7 @@ void TQorMain::BuildMenusAndLoadSkin() {
                          [this](QAction* item) { mSkinClick(item); });
     skin_->BuildEQMenu(*pmm_eq, values_.ProgramFolder + "effect.dat", values_.EqualizerId,
                        [this](QAction* item) { mEQClick(item); });
-    LoadSkinSafely(values_.SkinFolder() + "skin.xml");
-}
-
-void TQorMain::LoadSkinSafely(const std::string& path) {
-    try {
-        skin_->LoadSkin(path, SkinWindows());
-    } catch (const std::exception& e) {
-        Trace("skin", path + ": " + e.what());
-    }
-}
-
-void TQorMain::mSkinClick(QAction* item) {
-    item->setChecked(true);
-    // The windows vanish while they are rebuilt, and always come back.
-    std::vector<QWidget*> shown;
-    for (ListedForm* f : forms_.Forms()) {
-        if (f->FormWidget()->isVisible() && !f->FormWidget()->isMinimized()) {
-            shown.push_back(f->FormWidget());
-            f->FormWidget()->showMinimized();
-        }
-    }
-    values_.SkinName = item->data().toString().toStdString();
-    LoadSkinSafely(values_.SkinFolder() + "skin.xml");
-    if (share_->isVisible()) {
-        share_->hide();
-        share_->show();
-    }
-    update();
-    for (QWidget* w : shown)
-        w->showNormal();
+    LoadChosenSkin();
 }
 
 void TQorMain::PlaceWindows() {

@@ -165,6 +165,8 @@ class TQorMain : public TSkinnedWindow {
     QMenu* pmdel = nullptr;
     QMenu* pmlist = nullptr;
     QMenu* pmmode = nullptr;
+    // The playlist's own menu: its right click opens it.
+    QMenu* pmplst = nullptr;
     QActionGroup* skinGroup_ = nullptr;
     QActionGroup* eqGroup_ = nullptr;
     QAction* pmmode_none = nullptr;
@@ -175,6 +177,9 @@ class TQorMain : public TSkinnedWindow {
     QTimer tmr_chk;
 
   protected:
+    // Space, Delete and Ctrl+O; a right click anywhere else opens pm_main.
+    void keyPressEvent(QKeyEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
@@ -188,6 +193,9 @@ class TQorMain : public TSkinnedWindow {
     void CreateControls();
     void CreateMenus();
     void ConnectCommands();
+    // The keys, wheel and right clicks of TQorMainInput.cpp.
+    void ConnectInput();
+    void ShowDragTarget();
     void ConnectPlayer();
     void ShowMenuBelow(QMenu* menu, QWidget* button);
     // Asks for a folder for a folder command and writes the answer (or the old folder)
@@ -195,9 +203,11 @@ class TQorMain : public TSkinnedWindow {
     std::string PickFolder(const std::string& current, const std::string& fallback,
                            const char* title, const char* settingPath);
     void DefaultDialogs();
-    // Loads a skin; an error leaves what was applied before it and is only traced, so
-    // that start-up and a skin switch always go on.
-    void LoadSkinSafely(const std::string& path);
+    // Loads SkinName's skin, or when it cannot dress the window Default or any other
+    // installed skin (SkinName then names the one used), and says so in the status line.
+    // Never throws: start-up and a skin switch always go on.
+    void LoadChosenSkin();
+    void CheckSkinItem(const std::string& name);
 
     // Creation steps, in the order FormCreate runs them.
     void SetFolders();
