@@ -85,9 +85,13 @@ CompositorWatch::CompositorWatch() {
     if (!c)
         return;
     const xcb_query_extension_reply_t* xfixes = xcb_get_extension_data(c, &xcb_xfixes_id);
+    // The screen of $DISPLAY (":0.1" is screen 1); libxcb wants every out-parameter.
+    char* host = nullptr;
+    int display = 0;
     int screen = 0;
-    if (!xcb_parse_display(nullptr, nullptr, nullptr, &screen))
+    if (!xcb_parse_display(nullptr, &host, &display, &screen))
         screen = 0;
+    free(host);
     selection_ = InternAtom(c, "_NET_WM_CM_S" + std::to_string(screen));
     if (selection_ == XCB_ATOM_NONE)
         return;
