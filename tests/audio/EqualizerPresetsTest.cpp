@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "core/audio/EqualizerPresets.h"
 #include "core/base/Text.h"
+#include "support/TempDir.h"
 
 using namespace velmo;
 
@@ -73,4 +75,30 @@ TEST(EqualizerPresets, ShippedFileHasAFlatDefaultAndMusicalPresets) {
         for (int g : gains[0])
             EXPECT_LE(std::abs(g), 12) << p.name;
     }
+}
+
+// A hundred thousand presets used to take ten seconds at start: only the first ones count,
+// for the menu and for the gains alike.
+TEST(EqualizerPresets, OnlyTheFirstPresetsCount) {
+    const int max = static_cast<int>(kMaxEqualizerPresets);
+    std::string text;
+    for (int id = 0; id < 100000; ++id)
+        text += "<eq id=\"" + std::to_string(id) + "\" name=\"p\"" + kTen + "/>\n";
+    test::TempDir dir;
+    dir.write("effect.dat", text);
+    const std::vector<EqPreset> menu = ReadEqualizerMenu(dir.file("effect.dat"));
+    ASSERT_EQ(menu.size(), kMaxEqualizerPresets);
+    EXPECT_EQ(menu.back().id, max - 1);
+    EXPECT_EQ(ReadEqualizerGains(dir.file("effect.dat"), max - 1).size(), 1u);
+    EXPECT_TRUE(ReadEqualizerGains(dir.file("effect.dat"), max).empty());
+    EXPECT_TRUE(ReadEqualizerGains(dir.file("effect.dat"), 99999).empty());
+}
+
+// An effect.dat that is a folder used to abort the program at the equalizer menu.
+TEST(EqualizerPresets, AFileThatCannotBeReadGivesNoPresets) {
+    test::TempDir dir;
+    ASSERT_EQ(::mkdir(dir.file("effect.dat").c_str(), 0755), 0);
+    EXPECT_TRUE(ReadEqualizerMenu(dir.file("effect.dat")).empty());
+    EXPECT_TRUE(ReadEqualizerGains(dir.file("effect.dat"), 0).empty());
+    EXPECT_TRUE(ReadEqualizerMenu(dir.file("missing.dat")).empty());
 }

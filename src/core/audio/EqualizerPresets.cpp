@@ -8,6 +8,7 @@
 
 #include "core/base/Files.h"
 #include "core/base/Text.h"
+#include "core/base/Trace.h"
 #include "core/config/XmlDocument.h"
 
 namespace velmo {
@@ -47,7 +48,7 @@ std::optional<int> IntAttribute(xmlTextReaderPtr reader, const char* name) {
 }
 
 // Visits every "eq" tag (start, empty or end tag) in document order until `visit` says
-// stop or the text ends.
+// stop, the text ends or kMaxEqualizerPresets tags were visited.
 void ForEachEqTag(const std::string& text, const std::function<bool(xmlTextReaderPtr)>& visit) {
     const std::string doc = WrappedDocument(text);
     std::unique_ptr<xmlTextReader, ReaderFree> reader(
@@ -55,6 +56,7 @@ void ForEachEqTag(const std::string& text, const std::function<bool(xmlTextReade
                            XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING));
     if (!reader)
         return;
+    std::size_t visited = 0;
     while (xmlTextReaderRead(reader.get()) == 1) {
         const int type = xmlTextReaderNodeType(reader.get());
         if (type != XML_READER_TYPE_ELEMENT && type != XML_READER_TYPE_END_ELEMENT)
@@ -62,6 +64,11 @@ void ForEachEqTag(const std::string& text, const std::function<bool(xmlTextReade
         const xmlChar* name = xmlTextReaderConstName(reader.get());
         if (!name || LowerAscii(reinterpret_cast<const char*>(name)) != "eq")
             continue;
+        if (visited++ == kMaxEqualizerPresets) {
+            Trace("equalizer", "more than " + std::to_string(kMaxEqualizerPresets) +
+                                   " presets; the rest are left out");
+            return;
+        }
         if (!visit(reader.get()))
             return;
     }
@@ -103,13 +110,27 @@ std::vector<EqGains> ParseEqualizerGains(const std::string& text, int id) {
     return found;
 }
 
+namespace {
+
+// The head of the file, or nothing when it cannot be read (a missing file is normal).
+std::optional<std::string> ReadEffectFile(const std::string& path) {
+    FileRead file = ReadFile(path, kMaxEffectFileBytes);
+    if (file.status == FileReadStatus::Unreadable)
+        Trace("equalizer", file.error);
+    if (!file)
+        return std::nullopt;
+    return std::move(file.bytes);
+}
+
+}  // namespace
+
 std::vector<EqPreset> ReadEqualizerMenu(const std::string& path) {
-    const std::optional<std::string> text = ReadFileBytes(path);
+    const std::optional<std::string> text = ReadEffectFile(path);
     return text ? ParseEqualizerMenu(*text) : std::vector<EqPreset>{};
 }
 
 std::vector<EqGains> ReadEqualizerGains(const std::string& path, int id) {
-    const std::optional<std::string> text = ReadFileBytes(path);
+    const std::optional<std::string> text = ReadEffectFile(path);
     return text ? ParseEqualizerGains(*text, id) : std::vector<EqGains>{};
 }
 

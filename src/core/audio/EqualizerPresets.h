@@ -5,12 +5,21 @@
 //
 // A value that is not an integer ends the reading there, as the menu and the equalizer
 // have always treated a damaged file: the presets before it still count.
+//
+// Only the first kMaxEqualizerPresets presets, within the first kMaxEffectFileBytes of
+// the file, count: a menu of a hundred thousand items would take seconds to build and
+// could not be used, and the file is read again each time a track starts. Presets past
+// the limit are neither shown nor applied, and the trace says so.
 
 #include <array>
+#include <cstddef>
 #include <string>
 #include <vector>
 
 namespace velmo {
+
+inline constexpr std::size_t kMaxEqualizerPresets = 256;
+inline constexpr std::size_t kMaxEffectFileBytes = 256 * 1024;
 
 struct EqPreset {
     int id = 0;
