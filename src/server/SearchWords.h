@@ -1,8 +1,10 @@
 #pragma once
 // How catalogue text becomes searchable words. Chinese has no blanks between words, so
-// every CJK character is a word of its own and a run of them is searched as a phrase:
-// "光河" finds "月光河" but not "河边的月光". Latin words are matched from their start, in
-// any letter case.
+// a run of CJK characters is indexed as its single characters and as every pair of
+// neighbours: "月光河" gives 月 光 河 月光 光河. A search for "光河" then looks up the one
+// rare pair instead of two common characters and their positions, which keeps searches
+// fast on a large catalogue, and "河光" does not find "月光河". Latin words are matched
+// from their start, in any letter case.
 
 #include <string>
 #include <string_view>
@@ -10,15 +12,16 @@
 namespace velmo::server {
 
 // The text as the full-text index keeps it: words separated by single blanks, ASCII
-// letters lower-cased, every character from U+2E80 up (CJK, kana, Hangul, full-width
-// forms) a word of its own, ASCII punctuation and control bytes as separators. Invalid
-// UTF-8 bytes are dropped.
+// letters lower-cased, every run of characters from U+2E80 up (CJK, kana, Hangul,
+// full-width forms) as its characters followed by its neighbouring pairs, ASCII
+// punctuation and control bytes as separators. Invalid UTF-8 bytes are dropped.
 std::string IndexText(std::string_view text);
 
-// A full-text query for the words (blank-separated) of `query`: each word becomes a
-// quoted prefix phrase of its index words; the phrases are joined with AND when every
-// word must match, OR when any may. Empty when the query holds no word at all. The
-// result never carries a quote or operator from the user's text.
+// A full-text query for the words (blank-separated) of `query`. A Latin word becomes a
+// quoted prefix term ("moon"*), a single CJK character a quoted term, a longer CJK run
+// the AND of its neighbouring pairs. The terms of one word are joined with AND; the
+// words with AND when every word must match, OR when any may. Empty when the query
+// holds no word at all. The result never carries a quote or operator from the user.
 std::string MatchExpression(std::string_view query, bool everyWord);
 
 }  // namespace velmo::server

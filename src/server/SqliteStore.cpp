@@ -22,13 +22,13 @@ CREATE TABLE IF NOT EXISTS songs(
   length_ms INTEGER NOT NULL, kind INTEGER NOT NULL,
   hits INTEGER NOT NULL DEFAULT 0, plays INTEGER NOT NULL DEFAULT 0);
 CREATE INDEX IF NOT EXISTS songs_heat ON songs(hits + plays);
-CREATE VIRTUAL TABLE IF NOT EXISTS songs_fts USING fts5(title, singer, album);
+CREATE VIRTUAL TABLE IF NOT EXISTS songs_fts USING fts5(title, singer, album, detail = none, prefix = '1 2 3 4 5 6 7 8 9 10');
 CREATE TABLE IF NOT EXISTS lyrics(
   id INTEGER PRIMARY KEY, song_id INTEGER UNIQUE REFERENCES songs(id) ON DELETE CASCADE,
   title TEXT NOT NULL, singer TEXT NOT NULL, album TEXT NOT NULL, lyric TEXT NOT NULL,
   reported INTEGER NOT NULL);
 CREATE UNIQUE INDEX IF NOT EXISTS lyrics_reported ON lyrics(title, singer) WHERE reported = 1;
-CREATE VIRTUAL TABLE IF NOT EXISTS lyrics_fts USING fts5(words);
+CREATE VIRTUAL TABLE IF NOT EXISTS lyrics_fts USING fts5(words, detail = none, prefix = '1 2 3 4 5 6 7 8 9 10');
 CREATE TABLE IF NOT EXISTS plays(
   id INTEGER PRIMARY KEY, at INTEGER NOT NULL, title TEXT NOT NULL, singer TEXT NOT NULL,
   album TEXT NOT NULL, bitrate INTEGER NOT NULL, address TEXT NOT NULL, song_id INTEGER);

@@ -77,6 +77,9 @@ WebServer::WebServer(CatalogueStore& store, ServerOptions options)
     http.set_read_timeout(10, 0);
     http.set_write_timeout(10, 0);
     http.set_keep_alive_timeout(2);
+    // Replies go out in pieces (headers, then body); without this a kept-alive client waits
+    // on delayed acknowledgements for tens of milliseconds per request.
+    http.set_tcp_nodelay(true);
     http.set_pre_routing_handler([](const httplib::Request&, httplib::Response&) {
         requestStart = std::chrono::steady_clock::now();
         return httplib::Server::HandlerResponse::Unhandled;

@@ -51,17 +51,18 @@ TEST(FormFields, QueryIsTheTextAfterTheQuestionMark) {
     EXPECT_FALSE(DecodeQuery("/x?q=%E").has_value());
 }
 
-TEST(SearchWords, IndexTextSplitsChineseIntoCharacters) {
+TEST(SearchWords, IndexTextKeepsChineseCharactersAndTheirPairs) {
     struct Case {
         const char* text;
         const char* words;
     };
     const Case cases[] = {
-        {"月光河", "月 光 河"},
+        {"月光河", "月 光 河 月光 光河"},
         {"Paper Lanterns", "paper lanterns"},
-        {"晚安，城市", "晚 安 ， 城 市"},
-        {"Ada Vance & 林小雨", "ada vance 林 小 雨"},
+        {"晚安，城市", "晚 安 ， 城 市 晚安 安， ，城 城市"},
+        {"Ada Vance & 林小雨", "ada vance 林 小 雨 林小 小雨"},
         {"Café-Noir", "café noir"},
+        {"moon河", "moon 河"},
         {"\xFF"
          "abc",
          "abc"},
@@ -72,11 +73,21 @@ TEST(SearchWords, IndexTextSplitsChineseIntoCharacters) {
 }
 
 TEST(SearchWords, UserTextCannotBecomeQuerySyntax) {
-    EXPECT_EQ(MatchExpression("光河 moon", true), "\"光 河\"* AND \"moon\"*");
-    EXPECT_EQ(MatchExpression("光河 moon", false), "\"光 河\"* OR \"moon\"*");
-    EXPECT_EQ(MatchExpression("\"a\" OR b*", true), "\"a\"* AND \"or\"* AND \"b\"*");
-    EXPECT_EQ(MatchExpression("NEAR( -- ", true), "\"near\"*");
-    EXPECT_EQ(MatchExpression("  ", true), "");
+    struct Case {
+        const char* query;
+        bool everyWord;
+        const char* expression;
+    };
+    const Case cases[] = {
+        {"光河 moon", true, "\"光河\" AND \"moon\"*"},
+        {"林小雨 moon", false, "(\"林小\" AND \"小雨\") OR \"moon\"*"},
+        {"雨", true, "\"雨\""},
+        {"\"a\" OR b*", true, "\"a\"* AND \"or\"* AND \"b\"*"},
+        {"NEAR( -- ", true, "\"near\"*"},
+        {"  ", true, ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(MatchExpression(c.query, c.everyWord), c.expression) << c.query;
 }
 
 }  // namespace
