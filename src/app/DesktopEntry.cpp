@@ -1,6 +1,7 @@
 #include "app/DesktopEntry.h"
 
 #include "core/base/Files.h"
+#include "core/base/Trace.h"
 
 namespace velmo {
 
@@ -50,10 +51,16 @@ bool RegisterDesktopEntry(const std::string& applicationsFolder, const std::stri
     const std::string folder = IncludeTrailingSlash(applicationsFolder);
     EnsureFolder(folder, true);
     const std::string path = folder + "velmo.desktop";
+    RemoveStaleTempFiles(path);
     const std::string text = DesktopEntryText(exePath);
-    if (ReadFileBytes(path) == text)
+    // A folder or a pipe in its place is left alone (reading it says so, writing refuses).
+    const FileRead old = ReadFile(path);
+    if (old && old.bytes == text)
         return true;
-    return static_cast<bool>(AtomicWriteFile(path, text));
+    const WriteResult written = AtomicWriteFile(path, text);
+    if (!written)
+        Trace("desktop entry", written.error);
+    return written.ok;
 }
 
 }  // namespace velmo

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "app/CommandLine.h"
 #include "app/DesktopEntry.h"
+#include "core/base/Files.h"
 #include "support/TempDir.h"
 
 using namespace velmo;
@@ -22,6 +24,18 @@ TEST(DesktopEntry, WrittenOnceWithExecAndSchemeHandler) {
     EXPECT_NE(text.find("x-scheme-handler/velmo;"), std::string::npos);
     EXPECT_TRUE(RegisterDesktopEntry(dir.file("applications"), "/opt/velmo/velmo"));
     EXPECT_FALSE(RegisterDesktopEntry("", "/opt/velmo/velmo"));
+}
+
+// A velmo.desktop that is a folder or a pipe used to abort or freeze every start.
+TEST(DesktopEntry, WhatIsNotAFileIsLeftAloneAndStartGoesOn) {
+    test::TempDir dir;
+    ASSERT_EQ(::mkdir(dir.file("a").c_str(), 0755), 0);
+    ASSERT_EQ(::mkdir(dir.file("a/velmo.desktop").c_str(), 0755), 0);
+    EXPECT_FALSE(RegisterDesktopEntry(dir.file("a"), "/opt/velmo/velmo"));
+    EXPECT_TRUE(DirectoryExists(dir.file("a/velmo.desktop")));
+    ASSERT_EQ(::mkdir(dir.file("b").c_str(), 0755), 0);
+    ASSERT_EQ(::mkfifo(dir.file("b/velmo.desktop").c_str(), 0644), 0);
+    EXPECT_FALSE(RegisterDesktopEntry(dir.file("b"), "/opt/velmo/velmo"));
 }
 
 TEST(CommandLine, VerbsMapToControlMessages) {
