@@ -22,6 +22,17 @@ seed("mp3-id3v1", 0, tmp + "/t.mp3", tag)
 seed("wav", 1, tmp + "/t.wav")
 seed("flac", 2, tmp + "/t.flac")
 seed("ogg", 3, tmp + "/t.ogg")
+# Headers that declare formats no audio has; believing them costs gigabytes.
+import struct
+def wav_declaring(rate, channels, frames):
+    data = b"\0\0" * channels * frames
+    fmt = struct.pack("<HHIIHH", 1, channels, rate, (rate * channels * 2) & 0xFFFFFFFF,
+                      channels * 2, 16)
+    body = b"WAVE" + b"fmt " + struct.pack("<I", len(fmt)) + fmt + b"data" + \
+        struct.pack("<I", len(data)) + data
+    return b"RIFF" + struct.pack("<I", len(body)) + body
+open("corpus/audio_probe/wav-520mhz", "wb").write(bytes([1]) + wav_declaring(520_000_000, 1, 69))
+open("corpus/audio_probe/wav-40ch", "wb").write(bytes([1]) + wav_declaring(44100, 40, 2))
 texts = {
     "gbk": "周杰伦".encode("gb18030"),
     "latin1": b"Bj\xf6rk Gr\xf6\xdfe",
