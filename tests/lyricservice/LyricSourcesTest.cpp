@@ -152,6 +152,9 @@ TEST(LyricSources, ProductServerSearchAndDownload) {
                 res.set_content(R"({"id":12,"lyric":"[00:01.00]一\r\n"})", "application/json");
             else if (req.matches[1] == "13")
                 res.status = 503;
+            else if (req.matches[1] == "14")
+                res.set_content(R"({"id":14,"lyric":")" + std::string(20000, 'x') + R"("})",
+                                "application/json");
             else
                 res.status = 404;
         });
@@ -179,6 +182,7 @@ TEST(LyricSources, ProductServerSearchAndDownload) {
     EXPECT_FALSE(missing.failed());
     EXPECT_EQ(missing.text, "");
     EXPECT_TRUE(source.Download(13, {}).failed());
+    EXPECT_EQ(source.Download(14, {}).text.size(), 20000u) << "long lyrics arrive whole";
 }
 
 TEST(LyricReport, PostedOnlyWhileTheServerIsReachable) {
