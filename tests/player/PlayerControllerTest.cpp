@@ -59,7 +59,8 @@ TEST(PlayerController, PlayPauseFollowsTheEngineState) {
     } cases[] = {{EngineState::kPlaying, "Pause"},
                  {EngineState::kPaused, "Resume"},
                  {EngineState::kConnecting, nullptr},
-                 {EngineState::kOpenFailed, nullptr},
+                 // After a failed open the user's play tries the entry again.
+                 {EngineState::kOpenFailed, "Play /m/0.mp3"},
                  {EngineState::kEnded, "Play /m/0.mp3"}};
     for (const Case& c : cases) {
         rig.engine.calls.clear();

@@ -35,6 +35,15 @@ void PlayerController::UserCommand() {
 
 void PlayerController::PlayPause() {
     UserCommand();
+    // After a failed open the button shows "play" and must not be dead: it tries the
+    // current entry again (its file may have come back) and goes on from there.
+    if (engine_.State() == EngineState::kOpenFailed && playlist_.Count() > 0) {
+        if (playlist_.CurrentItem() < 0)
+            playlist_.SetCurrentItem(0);
+        if (TDDPlaylistItem* entry = CurrentEntry())
+            engine_.Play(entry->FileName);
+        return;
+    }
     PlayOrToggle();
 }
 
