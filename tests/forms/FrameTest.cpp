@@ -92,6 +92,24 @@ TEST_F(FrameTest, PiecesAndInteriorArePaintedIntoTheBackground) {
     EXPECT_EQ(form.Background().Pixel(58, 38), kCorner);
 }
 
+TEST_F(FrameTest, AControlPaintingBeforeTheFrameCopiesTheNewLook) {
+    // Qt paints an opaque control without the frame under it, so a control may paint
+    // after a new skin's colour or image came and before the frame painted again.
+    auto* button = new TDDButton(&form);
+    button->setGeometry(10, 10, 4, 4);
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    ASSERT_EQ(ShownPixel(*button, 1, 1), 0xFFFFFFFFu);
+    frame->SetColor(0x00000080);  // dark red, as skins write colours
+    button->repaint();
+    EXPECT_EQ(ShownPixel(*button, 1, 1), 0xFF800000u);
+    EXPECT_EQ(form.SkinBackground()->Pixel(20, 15), 0xFF800000u);
+    // A new image alone (same pieces, same colour) is a new look too.
+    frame->Image().Clear(0xFF123456);
+    frame->Image().LoadData(frame->Image().SaveData());
+    EXPECT_EQ(form.SkinBackground()->Pixel(2, 2), 0xFF123456u);
+}
+
 TEST_F(FrameTest, OnlyFullyOpaqueCornerPixelsStayInTheShape) {
     form.show();
     const QRegion mask = form.mask();

@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QMenu>
+#include <QScreen>
 #include <QTest>
 #include <QWheelEvent>
 
@@ -30,9 +31,16 @@ QAction* SkinItem(TQorMain& w, const QString& name) {
     return nullptr;
 }
 
-// What a control shows, as the screen would get it.
+// What a control shows on the screen: the window's painted pixels under it, not a new
+// rendering of the control.
 QImage Pixels(QWidget* control) {
-    return control->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QApplication::processEvents();
+    QWidget* window = control->window();
+    const QPoint at = control->mapTo(window, QPoint(0, 0));
+    return window->screen()
+        ->grabWindow(window->winId(), at.x(), at.y(), control->width(), control->height())
+        .toImage()
+        .convertToFormat(QImage::Format_RGB32);
 }
 
 void SendWheel(QWidget* target, int angle) {
