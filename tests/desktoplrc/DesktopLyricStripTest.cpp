@@ -289,6 +289,23 @@ TEST_F(ButtonBarTest, DraggingMovesTheBarAndTheStripTogether) {
     EXPECT_EQ(strip.size(), QSize(750, 80));
 }
 
+TEST_F(ButtonBarTest, WithoutACompositorTheLettersShowThroughTheBar) {
+    strip.SetComposited(false);
+    bar->LettersHovered();
+    const std::optional<QPoint> ink = FindPixel(strip.Shown(), Opaque);
+    ASSERT_TRUE(ink);
+    const QPoint onBar = *ink + strip.pos() - bar->pos();
+    ASSERT_TRUE(bar->rect().contains(onBar));
+    EXPECT_FALSE(bar->mask().contains(onBar));
+    EXPECT_TRUE(bar->mask().contains(bar->btn_close->geometry().center()));
+    // Dragging keeps the holes over the letters.
+    Button(*bar, QEvent::MouseButtonPress, {5, 50});
+    MoveMouse(*bar, {25, 40}, Qt::LeftButton);
+    EXPECT_FALSE(bar->mask().contains(*ink + strip.pos() - bar->pos()));
+    strip.SetComposited(true);
+    EXPECT_TRUE(bar->mask().isEmpty());
+}
+
 TEST_F(ButtonBarTest, ButtonsKeepToTheRightEdgeAndReport) {
     EXPECT_EQ(bar->width(), 800);
     EXPECT_EQ(bar->geometry().top(), strip.geometry().top() - 25);

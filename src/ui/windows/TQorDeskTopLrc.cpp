@@ -227,17 +227,18 @@ void TQorDeskTopLrc::SetComposited(bool composited) {
 }
 
 void TQorDeskTopLrc::ApplyShape() {
-    const QRegion letters = InkRegion(Shown());
+    letters_ = InkRegion(Shown());
     if (composited_) {
         if (!mask().isEmpty())
             clearMask();
     } else {
         // An empty mask would mean "no shape": keep one pixel so nothing black shows.
-        setMask(letters.isEmpty() ? QRegion(0, 0, 1, 1) : letters);
+        setMask(letters_.isEmpty() ? QRegion(0, 0, 1, 1) : letters_);
     }
     // Clicks beside the letters reach the window below.
     if (isVisible())
-        SetInputShape(*this, letters.isEmpty() ? QRegion(0, 0, 1, 1) : letters);
+        SetInputShape(*this, letters_.isEmpty() ? QRegion(0, 0, 1, 1) : letters_);
+    Q_EMIT LettersChanged();
 }
 
 bool TQorDeskTopLrc::OverLetters(QPoint p) const {

@@ -8,6 +8,7 @@
 // follows the main window (Tag 3).
 
 #include <QImage>
+#include <QRegion>
 #include <QWidget>
 
 #include <cstdint>
@@ -67,6 +68,8 @@ class TQorDeskTopLrc : public QWidget, public ListedForm {
 
     // Whether window point `p` lies on the letters as they show now.
     bool OverLetters(QPoint p) const;
+    // The pixels of the letters as they show now, in window coordinates.
+    const QRegion& Letters() const { return letters_; }
 
     // Whether a compositing manager shows per-pixel transparency; without one the window
     // is shaped to its letters and drawn opaque. Follows the display by itself; tests
@@ -79,6 +82,8 @@ class TQorDeskTopLrc : public QWidget, public ListedForm {
   Q_SIGNALS:
     // The pointer moved over the letters.
     void LettersHovered();
+    // New letters were drawn, or the compositor came or went.
+    void LettersChanged();
 
   protected:
     void paintEvent(QPaintEvent* event) override;
@@ -107,6 +112,7 @@ class TQorDeskTopLrc : public QWidget, public ListedForm {
     bool composited_ = true;
     QImage picture_;
     QImage opaqueLetters_;
+    QRegion letters_;
     std::unique_ptr<CompositorWatch> compositor_;
 };
 

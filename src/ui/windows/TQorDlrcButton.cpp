@@ -47,6 +47,7 @@ TQorDlrcButton::TQorDlrcButton(TQorDeskTopLrc& strip)
     connect(&tmr_hide, &QTimer::timeout, this, &TQorDlrcButton::tmr_hideTimer);
     connect(&tmr_ck, &QTimer::timeout, this, &TQorDlrcButton::tmr_ckTimer);
     connect(&strip_, &TQorDeskTopLrc::LettersHovered, this, &TQorDlrcButton::LettersHovered);
+    connect(&strip_, &TQorDeskTopLrc::LettersChanged, this, &TQorDlrcButton::FollowLetters);
 
     // Over the strip, centred on the work area.
     const QScreen* s = QGuiApplication::primaryScreen();
@@ -102,6 +103,23 @@ void TQorDlrcButton::resizeEvent(QResizeEvent* event) {
     AnchorRight();
 }
 
+void TQorDlrcButton::FollowLetters() {
+    if (strip_.Composited()) {
+        if (!mask().isEmpty())
+            clearMask();
+        return;
+    }
+    if (!isVisible())
+        return;  // shaped when shown
+    const QRegion holes = strip_.Letters().translated(strip_.pos() - pos());
+    setMask(QRegion(rect()) - holes);
+}
+
+void TQorDlrcButton::moveEvent(QMoveEvent* event) {
+    QWidget::moveEvent(event);
+    FollowLetters();
+}
+
 void TQorDlrcButton::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.fillRect(rect(), palette().window());
@@ -110,6 +128,7 @@ void TQorDlrcButton::paintEvent(QPaintEvent*) {
 void TQorDlrcButton::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     SetWindowClass(*this, "Velmo 桌面歌词操作");
+    FollowLetters();
     // The countdown checks run only while there is a bar to hide.
     tmr_ck.start();
 }
@@ -198,8 +217,9 @@ void TQorDlrcButton::mouseMoveEvent(QMouseEvent* event) {
     const QPoint delta = event->position().toPoint() - dragOrigin_;
     if (delta.isNull())
         return;
-    move(pos() + delta);
     strip_.move(strip_.pos() + delta);
+    move(pos() + delta);
+    FollowLetters();
 }
 
 void TQorDlrcButton::mouseReleaseEvent(QMouseEvent* event) {

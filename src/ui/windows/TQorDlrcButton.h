@@ -69,12 +69,16 @@ class TQorDlrcButton : public QWidget {
     void leaveEvent(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
     void hideEvent(QHideEvent* event) override;
 
   private:
     QToolButton* FlatButton(const char* caption, const char* hint, QRect design,
                             void (TQorDlrcButton::*click)());
     QFrame* Bevel(QRect design);
+    // Without a compositor the bar cannot be half transparent: it leaves holes where the
+    // strip's letters are, so that they still show through it.
+    void FollowLetters();
     // The controls keep their distance from the bar's right edge.
     void AnchorRight();
 
