@@ -9,6 +9,8 @@
 #include <chrono>
 #include <cstdlib>
 #include <ctime>
+
+#include <malloc.h>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -102,6 +104,19 @@ double ThreadCpuMicros() {
     timespec t{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
     return static_cast<double>(t.tv_sec) * 1e6 + static_cast<double>(t.tv_nsec) / 1e3;
+}
+
+// As velmo-server's main does: freed memory stays in the heap instead of going back to
+// the system after every large search, which with many threads costs page-table flushes.
+void KeepFreedMemory() {
+    mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024);
+    mallopt(M_MMAP_THRESHOLD, 16 * 1024 * 1024);
+}
+
+double ProcessCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
 }
 
 // Wall-clock percentiles, and (when given) those of the searching thread's own CPU time,
@@ -199,6 +214,7 @@ BENCHMARK(CatalogueSearchOverHttp)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 // 200 clients on 127.0.0.1, each fetching the random list and searching in turn, for 30 s
 // (VELMO_BENCH_CLIENT_SECONDS shortens it). Any failed request is an error.
 void ConcurrentClients(benchmark::State& state) {
+    KeepFreedMemory();
     RunningServer running(LargeCatalogue());
     const char* secondsText = std::getenv("VELMO_BENCH_CLIENT_SECONDS");
     const int seconds = secondsText ? std::max(1, std::atoi(secondsText)) : 30;
@@ -230,11 +246,15 @@ void ConcurrentClients(benchmark::State& state) {
                 }
             });
         }
+        const double cpuBefore = ProcessCpuSeconds();
         std::this_thread::sleep_for(std::chrono::seconds(seconds));
         stop = true;
         for (std::thread& t : clients)
             t.join();
+        const double cpu = ProcessCpuSeconds() - cpuBefore;
         state.counters["requests_per_s"] = static_cast<double>(done) / seconds;
+        // Clients and server share this process: the CPU both spent per request.
+        state.counters["cpu_us_per_request"] = done > 0 ? cpu * 1e6 / static_cast<double>(done) : 0;
         state.counters["failed"] = static_cast<double>(failed);
         if (failed > 0)
             state.SkipWithError("requests failed");

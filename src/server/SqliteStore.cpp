@@ -120,11 +120,12 @@ struct SqliteStore::Statements {
                                  " songs_fts MATCH ? ORDER BY rowid DESC LIMIT ? OFFSET ?)"
                                  " ORDER BY id DESC");
     Statement randomSmall = Make("SELECT " SONG_COLUMNS " FROM songs ORDER BY random() LIMIT ?");
-    Statement idRange = Make("SELECT min(id), max(id) FROM songs");
+    // Two subqueries: one SELECT with both min() and max() would scan the whole table.
+    Statement idRange = Make("SELECT (SELECT min(id) FROM songs), (SELECT max(id) FROM songs)");
     Statement songAtOrAfter =
         Make("SELECT " SONG_COLUMNS " FROM songs WHERE id >= ? ORDER BY id LIMIT 1");
-    Statement hot =
-        Make("SELECT " SONG_COLUMNS " FROM songs ORDER BY hits + plays DESC, id DESC LIMIT ?");
+    // Ordered by the songs_heat index alone, so the start page reads only its first rows.
+    Statement hot = Make("SELECT " SONG_COLUMNS " FROM songs ORDER BY hits + plays DESC LIMIT ?");
     Statement newest = Make("SELECT " SONG_COLUMNS " FROM songs ORDER BY id DESC LIMIT ?");
     Statement countHit = Make("UPDATE songs SET hits = hits + 1 WHERE id = ?");
     Statement countPlay = Make("UPDATE songs SET plays = plays + 1 WHERE id = ?");
@@ -260,15 +261,16 @@ SearchPage SqliteStore::Search(const std::string& query, std::int64_t offset, in
 
 std::vector<SongRecord> SqliteStore::RandomSongs(int count) {
     std::lock_guard lock(mutex_);
-    // Sorting by random() reads the whole table; on a large catalogue pick ids instead.
-    constexpr std::int64_t kSortLimit = 2000;
-    if (SongCount() <= kSortLimit)
-        return ReadSongs(s_->randomSmall.Bind(count));
     auto& range = s_->idRange.Bind();
     range.Step();
     const std::int64_t low = range.Int(0);
     const std::int64_t high = range.Int(1);
     range.Run();
+    // Sorting by random() reads the whole table; on a large catalogue pick ids instead
+    // (the id range comes from the ends of the table's tree, without counting).
+    constexpr std::int64_t kSortLimit = 2000;
+    if (high - low < kSortLimit)
+        return ReadSongs(s_->randomSmall.Bind(count));
     thread_local std::mt19937_64 random{std::random_device{}()};
     std::uniform_int_distribution<std::int64_t> pick(low, high);
     std::vector<SongRecord> songs;

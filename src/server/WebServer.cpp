@@ -4,6 +4,8 @@
 #include <chrono>
 #include <cstdio>
 
+#include <sys/socket.h>
+
 #include "Version.h"
 
 namespace velmo::server {
@@ -14,6 +16,7 @@ namespace {
 // start page's browser a handful more.
 constexpr std::size_t kRequestThreads = 32;
 constexpr std::size_t kLargestBody = 64 * 1024;
+constexpr int kAcceptQueue = 1024;
 
 thread_local std::chrono::steady_clock::time_point requestStart;
 
@@ -66,6 +69,7 @@ struct WebServer::Impl {
     httplib::Server http;
     std::atomic<bool> logging{true};
     bool bound = false;
+    int listeningSocket = -1;
 };
 
 WebServer::WebServer(CatalogueStore& store, ServerOptions options)
@@ -80,6 +84,10 @@ WebServer::WebServer(CatalogueStore& store, ServerOptions options)
     // Replies go out in pieces (headers, then body); without this a kept-alive client waits
     // on delayed acknowledgements for tens of milliseconds per request.
     http.set_tcp_nodelay(true);
+    http.set_socket_options([this](int socket) {
+        httplib::default_socket_options(socket);
+        impl_->listeningSocket = socket;
+    });
     http.set_pre_routing_handler([](const httplib::Request&, httplib::Response&) {
         requestStart = std::chrono::steady_clock::now();
         return httplib::Server::HandlerResponse::Unhandled;
@@ -123,6 +131,9 @@ int WebServer::Bind(const std::string& host, int port) {
         bound = port;
     if (bound > 0) {
         impl_->bound = true;
+        // The HTTP layer queues only 5 connections that wait to be accepted; a burst of
+        // clients beyond that would wait seconds for their connection to be retried.
+        ::listen(impl_->listeningSocket, kAcceptQueue);
         const bool v6 = host.find(':') != std::string::npos;
         impl_->context.listenHost = (v6 ? "[" + host + "]" : host) + ":" + std::to_string(bound);
     }

@@ -1,6 +1,8 @@
 // velmo-server: serves one catalogue, or indexes a folder into it, or writes the demo
 // catalogue. See README.md beside this file.
 
+#include <malloc.h>
+
 #include <csignal>
 #include <cstdio>
 #include <cstring>
@@ -163,6 +165,9 @@ int main(int argc, char** argv) {
     sigaddset(&signals, SIGTERM);
     pthread_sigmask(SIG_BLOCK, &signals, nullptr);
     std::signal(SIGPIPE, SIG_IGN);
+    // Searches free large blocks; keeping them in the heap spares the request threads the
+    // page-table flushes of giving memory back and taking it again.
+    mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024);
 
     const std::optional<Arguments> args = ParseArguments(argc, argv);
     if (!args) {
