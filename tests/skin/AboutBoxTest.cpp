@@ -80,7 +80,11 @@ TEST(AboutBox, NoTextIsClippedAndEachCaptionSharesItsValuesBaseline) {
         for (const auto& [caption, value] : about.FieldLabels()) {
             SCOPED_TRACE(caption->text().toStdString());
             EXPECT_EQ(caption->font(), value->font());
-            EXPECT_EQ(caption->y(), value->y());
+            // Chinese captions and Latin values: one baseline all the same.
+            EXPECT_EQ(
+                caption->y() + caption->contentsMargins().top() +
+                    TfrmAbout::FirstLineAscent(caption),
+                value->y() + value->contentsMargins().top() + TfrmAbout::FirstLineAscent(value));
             EXPECT_LE(caption->geometry().right(), value->x());
         }
         QApplication::setFont(saved);

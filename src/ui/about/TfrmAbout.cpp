@@ -10,6 +10,7 @@
 #include <QPainterPath>
 #include <QPushButton>
 #include <QScreen>
+#include <QTextLayout>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -50,6 +51,8 @@ TDDLinkLabel* NewLink(QWidget* parent, const std::string& text, const std::strin
     link->SetURL(url);
     link->SetNormalColor(kBlue);
     link->SetActiveColor(kRed);
+    // The box's own background shows behind the link, in the group box as outside it.
+    link->setAutoFillBackground(false);
     return link;
 }
 
@@ -61,6 +64,27 @@ QLabel* NewLabel(QWidget* parent, const QString& text) {
 }
 
 }  // namespace
+
+int TfrmAbout::FirstLineAscent(const QLabel* label) {
+    // A line's ascent is that of the tallest face its glyphs come from: Chinese text and
+    // Latin text in one font may sit on different baselines at the same top.
+    const QString text = label->text().isEmpty() ? QStringLiteral("M") : label->text();
+    QTextLayout layout(text, label->font());
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    line.setLineWidth(1e6);
+    layout.endLayout();
+    return static_cast<int>(std::ceil(line.ascent()));
+}
+
+void TfrmAbout::AlignBaselines() {
+    for (const auto& [caption, value] : fieldLabels_) {
+        const int a = FirstLineAscent(caption);
+        const int b = FirstLineAscent(value);
+        caption->setContentsMargins(0, std::max(a, b) - a, 0, 0);
+        value->setContentsMargins(0, std::max(a, b) - b, 0, 0);
+    }
+}
 
 QPixmap TfrmAbout::Logo(const QString& family) {
     QFont font(family);
@@ -162,6 +186,7 @@ TfrmAbout::TfrmAbout(const std::string& skinXml, const std::string& homePage, QW
     grid->setColumnStretch(3, 1);
     grid->setRowStretch(4, 1);
     FillSkinFields();
+    AlignBaselines();
 
     auto* Bevel1 = new QFrame(this);
     Bevel1->setFrameShape(QFrame::HLine);

@@ -38,8 +38,13 @@ class TfrmAbout : public QDialog {
     TDDLinkLabel* EmailLink() const { return lnklbl_skemail; }
     TDDLinkLabel* HomepageLink() const { return lnklbl_skhomepage; }
 
+    // How far the first line of a label's text reaches above its baseline.
+    static int FirstLineAscent(const QLabel* label);
+
   private:
     void FillSkinFields();
+    // Pads the top of each caption or value so that the two share one baseline.
+    void AlignBaselines();
 
     TSkinInfo info_;
     QLabel* img_Logo = nullptr;
