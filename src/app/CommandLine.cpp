@@ -26,9 +26,11 @@ const ControlVerb* FindControlVerb(const std::string& arg) {
 
 std::string UsageText() {
     std::string text =
-        "Usage: velmo [FILE | velmo://LINK | /u LINK]\n"
+        "Usage: velmo [FILE | FOLDER | URL | velmo://LINK | /u LINK]...\n"
         "       velmo VERB\n\n"
-        "Starts the player, or hands FILE or LINK to the player that is already running.\n\n"
+        "Starts the player, or hands the files and links to the player that is already\n"
+        "running. Each is its own playlist entry, added in order; the first one plays.\n"
+        "A folder brings its audio files; file:// URIs are taken as paths.\n\n"
         "Verbs that talk to the running player and print its answer:\n";
     for (const ControlVerb& v : ControlVerbs()) {
         std::string name = v.name;
@@ -36,6 +38,13 @@ std::string UsageText() {
         text += "  " + name + v.help + "\n";
     }
     text += "\n  --help          show this text\n  --version       print the version\n";
+    text +=
+        "\nExit status:\n"
+        "  0  done\n"
+        "  1  a verb found no running player; or a start had no file, folder or link that\n"
+        "     exists, or the running player did not take it\n"
+        "  2  unknown option\n"
+        "  3  a player is running but not answering (busy or hung)\n";
     return text;
 }
 

@@ -8,6 +8,14 @@
 
 namespace velmo {
 
+// The exit codes of the velmo binary (listed by --help).
+inline constexpr int kExitDone = 0;
+// A verb found no player; a start had nothing to play or its player did not take it.
+inline constexpr int kExitFailed = 1;
+inline constexpr int kExitUsage = 2;
+// A player holds the lock but its channel does not answer (busy or hung).
+inline constexpr int kExitNotAnswering = 3;
+
 struct ControlVerb {
     const char* name;
     int message;  // 1807 or 1806

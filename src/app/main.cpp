@@ -1,13 +1,18 @@
 // Process entry: the command-line verbs, the single-instance guard and hand-over, and the
 // player's run from the main window's creation to its teardown.
 
+#include <signal.h>
+
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QLockFile>
 #include <QStandardPaths>
 #include <QThread>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,8 +22,10 @@
 #include "app/ControlClient.h"
 #include "app/ControlServer.h"
 #include "app/DesktopEntry.h"
+#include "app/QtTranslations.h"
 #include "app/RuntimeFolder.h"
 #include "app/SignalBridge.h"
+#include "core/shell/CommandLineArguments.h"
 #include "core/shell/Handover.h"
 #include "ui/base/QtMainThread.h"
 #include "ui/base/VelmoApplication.h"
@@ -30,42 +37,71 @@ namespace {
 constexpr const char* kLockName = "/velmo.lock";
 constexpr const char* kSocketName = "/control.sock";
 // A first instance that is still starting gets this long to open its channel.
-constexpr int kHandoverWaitMs = 3000;
+constexpr int kStartingPlayerWaitMs = 5000;
+// A player that took a frame answers at once; this long without an answer is a player
+// that is busy or hung.
+constexpr int kAnswerWaitMs = 3000;
+
+// True when the lock names a live process: a player runs even if its channel is silent.
+bool PlayerHoldsLock(const std::string& lockPath) {
+    QLockFile lock(QString::fromStdString(lockPath));
+    qint64 pid = 0;
+    QString host;
+    QString app;
+    if (!lock.getLockInfo(&pid, &host, &app) || pid <= 0)
+        return false;
+    return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
+}
 
 int RunVerb(const ControlVerb& verb, int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const std::optional<std::string> folder = PrivateRuntimeFolder();
-    std::optional<std::int32_t> result;
+    ControlReply reply;
     if (folder)
-        result =
-            SendControlFrame(*folder + kSocketName,
-                             {static_cast<std::uint32_t>(verb.message), verb.wParam, 0, {}}, 2000);
-    if (!result) {
-        std::fprintf(stderr, "Velmo is not running\n");
-        return 1;
+        reply = SendControlFrame(*folder + kSocketName,
+                                 {static_cast<std::uint32_t>(verb.message), verb.wParam, 0, {}},
+                                 1000, kAnswerWaitMs);
+    if (reply.status == ControlReply::Answered) {
+        std::printf("%d\n", reply.result);
+        return kExitDone;
     }
-    std::printf("%d\n", *result);
-    return 0;
+    if (reply.status == ControlReply::NoAnswer ||
+        (folder && PlayerHoldsLock(*folder + kLockName))) {
+        std::fprintf(stderr, "Velmo is running but not answering\n");
+        return kExitNotAnswering;
+    }
+    std::fprintf(stderr, "Velmo is not running\n");
+    return kExitFailed;
 }
 
-// A later start: hand the command line to the running player and leave.
-int HandOver(const std::string& socketPath, const std::string& exePath,
-             const std::vector<std::string>& parameters) {
-    std::vector<std::string> strings{exePath};
-    strings.insert(strings.end(), parameters.begin(), parameters.end());
+// A later start: hand the arguments to the running player and leave. A frame that went
+// out is never sent again, so a player that wakes up late gets it once at most.
+int HandOver(int argc, char** argv, const std::string& socketPath,
+             const std::vector<std::string>& arguments) {
+    QCoreApplication app(argc, argv);
+    std::vector<std::string> strings{QCoreApplication::applicationFilePath().toStdString()};
+    strings.insert(strings.end(), arguments.begin(), arguments.end());
     const ControlFrame frame{
         kMsgCopyData,
-        static_cast<std::int32_t>(parameters.empty() ? kCopyDataActivate : kCopyDataArgs), 0,
+        static_cast<std::int32_t>(arguments.empty() ? kCopyDataActivate : kCopyDataArgs), 0,
         EncodeHandoverPayload(strings)};
-    for (int waited = 0; waited < kHandoverWaitMs; waited += 100) {
-        if (SendControlFrame(socketPath, frame, 2000))
-            return 0;
+    const QDeadlineTimer patience(kStartingPlayerWaitMs);
+    for (;;) {
+        const ControlReply reply = SendControlFrame(socketPath, frame, 500, kAnswerWaitMs);
+        if (reply.status == ControlReply::Answered)
+            return kExitDone;
+        if (reply.status == ControlReply::NoAnswer || patience.hasExpired())
+            break;
         QThread::msleep(100);
     }
-    return 0;  // the first instance never answered: the parameters are lost, quietly
+    std::fprintf(
+        stderr, "velmo: Velmo is running but not answering; %s\n",
+        arguments.empty() ? "its window was not shown" : "nothing was added to its playlist");
+    return kExitFailed;
 }
 
-int RunPlayer(int argc, char** argv, const std::vector<std::string>& parameters) {
+int RunPlayer(int argc, char** argv, const std::optional<std::string>& runtime,
+              std::unique_ptr<QLockFile> lock, const std::vector<std::string>& arguments) {
     // Absolute window positions (snapping, docking) need X11; under Wayland run through
     // XWayland unless the user chose a platform.
     if (!std::getenv("QT_QPA_PLATFORM") && std::getenv("WAYLAND_DISPLAY"))
@@ -74,16 +110,8 @@ int RunPlayer(int argc, char** argv, const std::vector<std::string>& parameters)
     app.setApplicationName("velmo");
     app.setApplicationVersion(VELMO_VERSION);
     app.setDesktopFileName("velmo");
+    InstallQtChineseTranslations(app, QCoreApplication::applicationDirPath());
     const std::string exePath = QCoreApplication::applicationFilePath().toStdString();
-
-    const std::optional<std::string> runtime = PrivateRuntimeFolder();
-    std::unique_ptr<QLockFile> lock;
-    if (runtime) {
-        lock = std::make_unique<QLockFile>(QString::fromStdString(*runtime + kLockName));
-        lock->setStaleLockTime(0);
-        if (!lock->tryLock(0))
-            return HandOver(*runtime + kSocketName, exePath, parameters);
-    }
 
     RegisterDesktopEntry(
         QStandardPaths::writableLocation(QStandardPaths::ApplicationsLocation).toStdString(),
@@ -97,11 +125,11 @@ int RunPlayer(int argc, char** argv, const std::vector<std::string>& parameters)
     context.executablePath = exePath;
     context.documentsFolder =
         QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation).toStdString();
-    context.hasStartupParameters = !parameters.empty();
-    context.startupArgumentText = ArgumentTextFromParameters(parameters);
+    context.hasStartupParameters = !arguments.empty();
+    context.startupArguments = arguments;
 
     auto window = std::make_unique<TQorMain>(context);
-    ControlServer server({[&](const std::string& text) { window->HandOnArgumentText(text); },
+    ControlServer server({[&](const std::vector<std::string>& a) { window->HandOnArguments(a); },
                           [&] { window->ActivateFromHandover(); },
                           [&](int w, int l) { return window->WMCMDPLAY(w, l); },
                           [&](int w) { window->WMINFOUPDATE(w); }});
@@ -126,24 +154,43 @@ int RunPlayer(int argc, char** argv, const std::vector<std::string>& parameters)
 
 int main(int argc, char** argv) {
     using namespace velmo;
-    std::vector<std::string> parameters(argv + 1, argv + argc);
+    const std::vector<std::string> parameters(argv + 1, argv + argc);
     if (!parameters.empty()) {
         const std::string& first = parameters[0];
         if (first == "--help" || first == "-h") {
             std::fputs(UsageText().c_str(), stdout);
-            return 0;
+            return kExitDone;
         }
         if (first == "--version") {
             std::printf("Velmo %s\n", VELMO_VERSION);
-            return 0;
+            return kExitDone;
         }
         if (const ControlVerb* verb = FindControlVerb(first))
             return RunVerb(*verb, argc, argv);
         if (first.size() > 2 && first.compare(0, 2, "--") == 0) {
             std::fprintf(stderr, "velmo: unknown option %s\n\n%s", first.c_str(),
                          UsageText().c_str());
-            return 2;
+            return kExitUsage;
         }
     }
-    return RunPlayer(argc, argv, parameters);
+    // Paths are made absolute here: the running player has another working folder.
+    std::error_code error;
+    const std::string workingFolder = std::filesystem::current_path(error).string();
+    const ResolvedArguments resolved = ResolveArguments(parameters, error ? "/" : workingFolder);
+    for (const std::string& missing : resolved.missing)
+        std::fprintf(stderr, "velmo: no such file or folder: %s\n", missing.c_str());
+    if (!parameters.empty() && resolved.arguments.empty()) {
+        std::fprintf(stderr, "velmo: nothing to play\n");
+        return kExitFailed;
+    }
+
+    const std::optional<std::string> runtime = PrivateRuntimeFolder();
+    std::unique_ptr<QLockFile> lock;
+    if (runtime) {
+        lock = std::make_unique<QLockFile>(QString::fromStdString(*runtime + kLockName));
+        lock->setStaleLockTime(0);
+        if (!lock->tryLock(0))
+            return HandOver(argc, argv, *runtime + kSocketName, resolved.arguments);
+    }
+    return RunPlayer(argc, argv, runtime, std::move(lock), resolved.arguments);
 }

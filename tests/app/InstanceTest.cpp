@@ -3,12 +3,21 @@
 
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QProcessEnvironment>
 
 #include <chrono>
+#include <cstring>
 #include <thread>
+
+#include "app/TestApp.h"
 
 #include "core/base/Files.h"
 #include "support/TempDir.h"
@@ -33,8 +42,15 @@ class Player {
 
     static QString Binary() { return QStringLiteral(VELMO_BINARY); }
 
-    void startFirst() {
+    // The most file handles the first instance may open (0: as inherited).
+    void startFirst(int fileHandleLimit = 0) {
         first_.setProcessEnvironment(env_);
+        if (fileHandleLimit > 0)
+            first_.setChildProcessModifier([fileHandleLimit] {
+                const rlimit limit{static_cast<rlim_t>(fileHandleLimit),
+                                   static_cast<rlim_t>(fileHandleLimit)};
+                ::setrlimit(RLIMIT_NOFILE, &limit);
+            });
         first_.start(Binary(), {});
         ASSERT_TRUE(first_.waitForStarted(10000));
         // Ready when a verb gets an answer.
@@ -50,17 +66,22 @@ class Player {
         int exitCode;
         std::string out;
     };
-    Result run(const QStringList& args) {
+    // Runs a later start or a verb from `workingFolder` (the test's own by default).
+    Result run(const QStringList& args, const std::string& workingFolder = {}) {
         QProcess p;
         p.setProcessEnvironment(env_);
+        if (!workingFolder.empty())
+            p.setWorkingDirectory(QString::fromStdString(workingFolder));
         p.start(Binary(), args);
         p.waitForFinished(20000);
         return {p.exitCode(),
                 p.readAllStandardOutput().toStdString() + p.readAllStandardError().toStdString()};
     }
-    QProcess* startLater(const QStringList& args) {
+    QProcess* startLater(const QStringList& args, const std::string& workingFolder = {}) {
         auto* p = new QProcess;
         p->setProcessEnvironment(env_);
+        if (!workingFolder.empty())
+            p->setWorkingDirectory(QString::fromStdString(workingFolder));
         p->start(Binary(), args);
         return p;
     }
@@ -77,6 +98,10 @@ class Player {
                 return true;
         }
         return false;
+    }
+    void signal(int number) { ::kill(static_cast<pid_t>(first_.processId()), number); }
+    std::string socketPath() const {
+        return env_.value("XDG_RUNTIME_DIR").toStdString() + "/velmo/control.sock";
     }
     int stop() {
         first_.terminate();
@@ -96,12 +121,21 @@ class Player {
     std::string trace_;
 };
 
-int argc = 1;
-char arg0[] = "test_app";
-char* argv[] = {arg0, nullptr};
-QCoreApplication& App() {
-    static QCoreApplication app(argc, argv);
-    return app;
+void App() {
+    test::TestApp();
+}
+
+// A connection that never sends anything; -1 when the server's queue is full.
+int IdleConnection(const std::string& path) {
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    std::strncpy(addr.sun_path, path.c_str(), sizeof addr.sun_path - 1);
+    if (::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
 }
 
 }  // namespace
@@ -114,13 +148,25 @@ TEST(Instance, VerbsWithoutARunningPlayer) {
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_NE(r.out.find("Velmo is not running"), std::string::npos);
     EXPECT_EQ(player.run({"--version"}).exitCode, 0);
-    EXPECT_NE(player.run({"--help"}).out.find("--play-pause"), std::string::npos);
+    const std::string help = player.run({"--help"}).out;
+    EXPECT_NE(help.find("--play-pause"), std::string::npos);
+    EXPECT_NE(help.find("Exit status"), std::string::npos) << help;
     EXPECT_EQ(player.run({"--nonsense"}).exitCode, 2);
+    // Nothing that exists: an error and no player (run() would wait for one to close).
+    const auto missing = player.run({"missing.mp3", "file:///nowhere/x.mp3"});
+    EXPECT_EQ(missing.exitCode, 1);
+    EXPECT_NE(missing.out.find("no such file or folder: missing.mp3"), std::string::npos)
+        << missing.out;
+    EXPECT_EQ(player.run({"--count"}).exitCode, 1) << "no player was started";
 }
 
 TEST(Instance, LaterStartsHandOverAndCloseSavesSettings) {
     App();
     test::TempDir dir;
+    for (const char* name : {"songs/a.wav", "songs/b c.wav", "songs/sub/d.wav", "songs/sub/e.wav",
+                             "songs/x1.wav", "songs/x2.wav", "songs/y z.wav"})
+        dir.write(name, test::ToneWav(20));
+    dir.write("songs/sub/notes.txt", "not audio");
     Player player(dir);
     player.startFirst();
     // First start: folders exist, nothing written until close.
@@ -129,42 +175,96 @@ TEST(Instance, LaterStartsHandOverAndCloseSavesSettings) {
     EXPECT_FALSE(FileExists(dir.file("data/Velmo.xml")));
     EXPECT_TRUE(FileExists(dir.file("share/applications/velmo.desktop")));
 
-    // A later start with parameters: exits 0; the first joins them with blanks.
-    const auto r = player.run({"/music/my", "song.mp3"});
+    // A later start from another working folder: each argument is its own entry, made
+    // absolute by the sender, a folder brings its audio files; the first one plays.
+    const std::string songs = dir.file("songs");
+    const auto r = player.run({"a.wav", "b c.wav", "sub", "missing.wav"}, songs);
     EXPECT_EQ(r.exitCode, 0);
-    EXPECT_TRUE(player.waitForTrace("AddAndPlay: /music/my song.mp3\n")) << player.trace();
+    EXPECT_NE(r.out.find("no such file or folder: missing.wav"), std::string::npos) << r.out;
+    EXPECT_TRUE(player.waitForTrace("AddAndPlay: " + songs + "/a.wav\n")) << player.trace();
+    EXPECT_TRUE(player.waitForTrace("plugins: 108 a - "))
+        << "the first one plays: " << player.trace();
+    EXPECT_EQ(player.run({"--count"}).out, "4\n");
+    EXPECT_EQ(player.run({"--current"}).out, "0\n");
 
     // Without parameters: the player is activated, nothing is added.
     EXPECT_EQ(player.run({}).exitCode, 0);
     EXPECT_TRUE(player.waitForTrace("handover: activate")) << player.trace();
 
-    // Several later starts at the same moment: one joined text, handed on once.
+    // Two later starts at the same moment: two entries, never one joined name.
     std::vector<std::unique_ptr<QProcess>> later;
-    for (const char* a : {"x1.mp3", "x2.mp3", "x3.mp3"})
-        later.emplace_back(player.startLater({a}));
+    for (const char* a : {"x1.wav", "x2.wav"})
+        later.emplace_back(player.startLater({a}, songs));
     for (auto& p : later) {
         ASSERT_TRUE(p->waitForFinished(20000));
         EXPECT_EQ(p->exitCode(), 0);
     }
-    ASSERT_TRUE(player.waitForTrace("AddAndPlay: x")) << player.trace();
-    std::this_thread::sleep_for(std::chrono::milliseconds(400));
-    const std::string t = player.trace();
-    const std::size_t at = t.find("AddAndPlay: x");
-    const std::string line = t.substr(at, t.find('\n', at) - at);
-    for (const char* a : {"x1.mp3", "x2.mp3", "x3.mp3"})
-        EXPECT_NE(line.find(a), std::string::npos) << line;
-    EXPECT_EQ(t.find("AddAndPlay: x", at + 1), std::string::npos) << "handed on once: " << t;
+    // A file URI, as the desktop entry's %U gives it.
+    EXPECT_EQ(player.run({"file://" + QString::fromStdString(songs) + "/y%20z.wav"}).exitCode, 0);
+    for (int i = 0; i < 50 && player.run({"--count"}).out != "7\n"; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_EQ(player.run({"--count"}).out, "7\n") << player.trace();
 
-    // Each hand-over was added to the playlist, the last one made current; the control
-    // verbs answer from it.
-    EXPECT_EQ(player.run({"--count"}).out, "2\n");
-    EXPECT_EQ(player.run({"--current"}).out, "1\n");
-
-    // SIGTERM closes the window the normal way: the settings are written.
+    // SIGTERM closes the window the normal way: the settings and the playlist are written.
     EXPECT_EQ(player.stop(), 0);
     const std::string config = dir.read("data/Velmo.xml");
     EXPECT_NE(config.find("<Volume Value=\"65\"/>"), std::string::npos) << config;
     EXPECT_NE(config.find("<SKIN NAME=\"Default\"/>"), std::string::npos) << config;
+    const std::string playlist = dir.read("data/Default.pls");
+    std::size_t at = 0;
+    for (const char* name : {"/a.wav", "/b c.wav", "/sub/d.wav", "/sub/e.wav"}) {
+        at = playlist.find(songs + name, at);
+        EXPECT_NE(at, std::string::npos) << name << " in order in " << playlist;
+    }
+    for (const char* name : {"/x1.wav", "/x2.wav", "/y z.wav"})
+        EXPECT_NE(playlist.find(songs + name), std::string::npos) << name << playlist;
+    EXPECT_EQ(playlist.find("notes.txt"), std::string::npos);
+    EXPECT_EQ(playlist.find("missing.wav"), std::string::npos);
+}
+
+TEST(Instance, AHungPlayerIsReportedAndGetsNothingLate) {
+    App();
+    test::TempDir dir;
+    dir.write("a.wav", test::ToneWav(20));
+    Player player(dir);
+    player.startFirst();
+    player.signal(SIGSTOP);
+    QElapsedTimer clock;
+    clock.start();
+    const auto handover = player.run({QString::fromStdString(dir.file("a.wav"))});
+    EXPECT_EQ(handover.exitCode, 1);
+    EXPECT_NE(handover.out.find("not answering"), std::string::npos) << handover.out;
+    EXPECT_LT(clock.elapsed(), 10000) << "the sender gives up after a few seconds";
+    const auto count = player.run({"--count"});
+    EXPECT_EQ(count.exitCode, 3) << "not the exit code of a player that is not running";
+    EXPECT_NE(count.out.find("Velmo is running but not answering"), std::string::npos) << count.out;
+    // Awake again: the hand-over its sender gave up on is not carried out behind its back.
+    player.signal(SIGCONT);
+    EXPECT_EQ(player.run({"--count"}).out, "0\n");
+    EXPECT_EQ(player.stop(), 0);
+}
+
+TEST(Instance, ManyIdleConnectionsDoNotCloseTheChannel) {
+    App();
+    test::TempDir dir;
+    dir.write("a.wav", test::ToneWav(20));
+    Player player(dir);
+    // Few file handles, so that idle connections could use them all up.
+    player.startFirst(256);
+    std::vector<int> idle;
+    for (int i = 0; i < 600; ++i) {
+        if (const int fd = IdleConnection(player.socketPath()); fd >= 0)
+            idle.push_back(fd);
+        if (i % 20 == 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    EXPECT_GT(idle.size(), 256u);
+    const auto r = player.run({QString::fromStdString(dir.file("a.wav"))});
+    EXPECT_EQ(r.exitCode, 0) << r.out;
+    EXPECT_EQ(player.run({"--count"}).out, "1\n");
+    for (int fd : idle)
+        ::close(fd);
+    EXPECT_EQ(player.stop(), 0);
 }
 
 TEST(Instance, VerbsDriveTheRunningPlayer) {

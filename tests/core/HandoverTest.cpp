@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "core/shell/CommandLineArguments.h"
 #include "core/shell/ControlFrame.h"
 #include "core/shell/Handover.h"
+#include "support/TempDir.h"
 
 using namespace velmo;
 
@@ -30,16 +32,16 @@ TEST(Handover, MalformedPayloadsAreRefused) {
     EXPECT_FALSE(DecodeHandoverPayload(std::string("\xFF\xFF\xFF\xFF", 4)));  // huge count
 }
 
-TEST(Handover, SeveralHandoversAreJoinedOnceAtTheOutermostLevel) {
+TEST(Handover, GatheredHandoversStaySeparateArgumentsHandedOnOnce) {
     HandoverState s;
     s.Enter();
-    s.Take({"/bin/velmo", "/music/my", "song.mp3"});  // a path with a blank, split in two
-    s.Enter();                                        // a nested hand-over only takes
+    s.Take({"/bin/velmo", "/music/my song.mp3", "b.mp3"});  // blanks inside one argument
+    s.Enter();                                              // a nested hand-over only takes
     s.Take({"/bin/velmo", "two.mp3"});
     EXPECT_FALSE(s.HandOnIfOutermost());
     s.Leave();
-    EXPECT_EQ(s.PendingCount, 4);
-    EXPECT_EQ(s.HandOnIfOutermost(), "/music/my song.mp3 two.mp3");
+    EXPECT_EQ(s.HandOnIfOutermost(),
+              (std::vector<std::string>{"/music/my song.mp3", "b.mp3", "two.mp3"}));
     s.Leave();
     EXPECT_TRUE(s.PendingArgs.empty());
     EXPECT_EQ(s.HandoverDepth, 0);
@@ -49,24 +51,62 @@ TEST(Handover, SeveralHandoversAreJoinedOnceAtTheOutermostLevel) {
     s.Leave();
 }
 
-TEST(Handover, ArgumentTextGoesToLinkOrAddAndPlay) {
-    struct Case {
-        std::string text;
-        ArgumentTarget::Kind kind;
-        std::string passed;
-    } cases[] = {
-        {"/u velmo://abc", ArgumentTarget::SongLink, "velmo://abc"},
-        {"/U velmo://abc", ArgumentTarget::SongLink, "velmo://abc"},
-        {"/u", ArgumentTarget::SongLink, ""},
-        {"/music/a b.mp3", ArgumentTarget::AddAndPlay, "/music/a b.mp3"},
-        {"velmo://xyzPL/", ArgumentTarget::AddAndPlay, "velmo://xyzPL/"},
-    };
-    for (const Case& c : cases) {
-        const ArgumentTarget t = ClassifyArgumentText(c.text);
-        EXPECT_EQ(t.kind, c.kind) << c.text;
-        EXPECT_EQ(t.text, c.passed) << c.text;
+TEST(CommandLine, ReceivedArgumentsSplitIntoSongLinksAndEntries) {
+    using K = CommandLineItem::Kind;
+    const std::vector<CommandLineItem> items =
+        ClassifyArguments({"/u", "velmo://abc", "/usr/share/music/a.mp3", "/U velmo://def", "",
+                           "velmo://xyzPL/", "/uploads/b.mp3", "/u"});
+    const std::vector<std::pair<K, std::string>> expected{
+        {K::SongLink, "velmo://abc"},
+        {K::Entry, "/usr/share/music/a.mp3"},  // a path under /u... is no link mark
+        {K::SongLink, "velmo://def"},
+        {K::Entry, "velmo://xyzPL/"},
+        {K::Entry, "/uploads/b.mp3"},
+    };  // the empty argument and a trailing "/u" without its link are dropped
+    ASSERT_EQ(items.size(), expected.size());
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        EXPECT_EQ(items[i].kind, expected[i].first) << i;
+        EXPECT_EQ(items[i].text, expected[i].second) << i;
     }
-    EXPECT_EQ(ArgumentTextFromParameters({"/u", "velmo://x"}), "/u velmo://x");
+}
+
+TEST(CommandLine, FileUrisAreLocalPaths) {
+    const std::pair<std::string, std::optional<std::string>> cases[] = {
+        {"file:///music/a%20b.mp3", "/music/a b.mp3"},
+        {"file://localhost/music/x.mp3", "/music/x.mp3"},
+        {"FILE:/music/c+d.mp3", "/music/c+d.mp3"},  // '+' is a plus in a path
+        {"file:///m/%E6%AD%8C%23.mp3", "/m/\xE6\xAD\x8C#.mp3"},
+        {"file:///m/caf%E9.mp3", "/m/caf\xE9.mp3"},  // bytes kept as they are
+        {"file:///m/a.mp3?x=1#t", "/m/a.mp3"},
+        {"file://otherhost/music/x.mp3", std::nullopt},
+        {"file:///m/bad%2", std::nullopt},
+        {"file:///m/bad%zz", std::nullopt},
+        {"file:///m/nul%00.mp3", std::nullopt},
+        {"file:relative.mp3", std::nullopt},
+        {"/music/a.mp3", std::nullopt},
+    };
+    for (const auto& [uri, path] : cases)
+        EXPECT_EQ(LocalPathOfFileUri(uri), path) << uri;
+}
+
+TEST(CommandLine, TheStartingProcessResolvesPathsAndKeepsLinks) {
+    test::TempDir dir;
+    dir.write("a.mp3", "x");
+    dir.write("b c.mp3", "x");
+    dir.write("sub/d.mp3", "x");
+    const std::string here = dir.path() + "sub";
+    const ResolvedArguments r = ResolveArguments(
+        {"../a.mp3", "d.mp3", "missing.mp3", dir.file("b c.mp3"), "file://" + dir.file("b%20c.mp3"),
+         ".", "/u", "velmo://song", "http://radio.example/live", "file://elsewhere/a.mp3"},
+        here);
+    EXPECT_EQ(r.arguments,
+              (std::vector<std::string>{dir.file("a.mp3"), dir.file("sub/d.mp3"),
+                                        dir.file("b c.mp3"), dir.file("b c.mp3"), here, "/u",
+                                        "velmo://song", "http://radio.example/live"}));
+    EXPECT_EQ(r.missing, (std::vector<std::string>{"missing.mp3", "file://elsewhere/a.mp3"}));
+    const ResolvedArguments none = ResolveArguments({"missing.mp3", "/u"}, here);
+    EXPECT_TRUE(none.arguments.empty());
+    EXPECT_EQ(none.missing.size(), 2u);
 }
 
 TEST(ControlFrame, FramesSurviveSplitsAndBadHeadersAreRefused) {

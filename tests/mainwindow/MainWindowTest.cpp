@@ -56,7 +56,7 @@ TEST_F(MainWindowTest, EmptyPlaylistCommandsDoNothingAndControlMessagesAnswer) {
 TEST_F(MainWindowTest, AddAndPlayShowsTitleStateAndTime) {
     Open();
     const std::string song = Tones({"无题.wav"}, 1.5)[0];
-    window->HandOnArgumentText(song);
+    window->HandOnArguments({song});
     ASSERT_TRUE(WaitFor([&] { return State() == TAudioEngine::kPlaying; }));
     EXPECT_EQ(window->WMCMDPLAY(50, 0), 1);
     EXPECT_EQ(window->WMCMDPLAY(51, 0), 0);

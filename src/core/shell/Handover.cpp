@@ -50,19 +50,17 @@ void HandoverState::Take(const std::vector<std::string>& payloadStrings) {
         PendingArgs[static_cast<std::size_t>(PendingCount++)] = payloadStrings[i];
 }
 
-std::optional<std::string> HandoverState::HandOnIfOutermost() const {
+std::optional<std::vector<std::string>> HandoverState::HandOnIfOutermost() const {
     if (PendingArgs.empty() || HandoverDepth != 1)
         return std::nullopt;
+    std::vector<std::string> arguments;
+    for (std::size_t i = 1; i < PendingArgs.size(); ++i)
+        if (!Trim(PendingArgs[i]).empty())
+            arguments.push_back(PendingArgs[i]);
     // A hand-over that carried nothing but the program path has nothing to add.
-    std::string joined;
-    for (std::size_t i = 1; i < PendingArgs.size(); ++i) {
-        joined += ' ';
-        joined += PendingArgs[i];
-    }
-    std::string text = Trim(joined);
-    if (text.empty())
+    if (arguments.empty())
         return std::nullopt;
-    return text;
+    return arguments;
 }
 
 void HandoverState::Leave() {
@@ -72,23 +70,6 @@ void HandoverState::Leave() {
         PendingArgs.clear();
         PendingCount = 1;
     }
-}
-
-ArgumentTarget ClassifyArgumentText(std::string_view text) {
-    if (text.size() >= 2 && LowerAscii(text.substr(0, 2)) == "/u")
-        return {ArgumentTarget::SongLink,
-                std::string(text.size() > 3 ? text.substr(3) : std::string_view())};
-    return {ArgumentTarget::AddAndPlay, std::string(text)};
-}
-
-std::string ArgumentTextFromParameters(const std::vector<std::string>& parameters) {
-    std::string text;
-    for (const std::string& p : parameters) {
-        if (!text.empty())
-            text += ' ';
-        text += p;
-    }
-    return text;
 }
 
 }  // namespace velmo

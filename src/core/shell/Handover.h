@@ -1,7 +1,8 @@
 #pragma once
 // The hand-over of a later instance's command line to the running one: the payload bytes
 // (a 32-bit little-endian count, then each string followed by one NUL, the program path
-// first) and the gathering of several hand-overs into one text that is acted on once.
+// first) and the gathering of hand-overs that arrive together into one list of arguments
+// that is acted on once.
 
 #include <cstdint>
 #include <optional>
@@ -26,9 +27,11 @@ class HandoverState {
     void Enter() { ++HandoverDepth; }
     // Appends every string but the first (the sender's program path).
     void Take(const std::vector<std::string>& payloadStrings);
-    // At depth 1 with something pending: slots 1.. joined, each preceded by one blank,
-    // trimmed. Otherwise nullopt.
-    std::optional<std::string> HandOnIfOutermost() const;
+    // At depth 1 with something pending: the arguments of slots 1.., in the order they
+    // arrived, each one whole (on Linux the shell has split them already, so a path with
+    // blanks arrives as one string and is never joined with its neighbours). Otherwise
+    // nullopt.
+    std::optional<std::vector<std::string>> HandOnIfOutermost() const;
     // Leaves one level; at depth 0 the pending strings are cleared.
     void Leave();
 
@@ -36,17 +39,5 @@ class HandoverState {
     int PendingCount = 1;
     int HandoverDepth = 0;
 };
-
-// Where an argument text goes: "/u" (any case) + one character + a song link, or a
-// local file (or a "velmo" link) for AddAndPlay.
-struct ArgumentTarget {
-    enum Kind { SongLink, AddAndPlay } kind;
-    std::string text;
-};
-ArgumentTarget ClassifyArgumentText(std::string_view text);
-
-// The argument text of a start-up: the parameters joined with single blanks. The shell has
-// already removed the quotes around a quoted path, so nothing else is dropped.
-std::string ArgumentTextFromParameters(const std::vector<std::string>& parameters);
 
 }  // namespace velmo

@@ -233,19 +233,7 @@ void TQorMain::ShowPlayMode() {
 void TQorMain::HandleStartupCommandLine() {
     if (!context_.hasStartupParameters)
         return;
-    const ArgumentTarget target = ClassifyArgumentText(context_.startupArgumentText);
-    if (target.kind == ArgumentTarget::SongLink)
-        HandleLink(target.text);
-    else
-        AddAndPlay(target.text);
-}
-
-void TQorMain::HandOnArgumentText(const std::string& text) {
-    const ArgumentTarget target = ClassifyArgumentText(text);
-    if (target.kind == ArgumentTarget::SongLink)
-        HandleLink(target.text);
-    else
-        AddAndPlay(target.text);
+    HandOnArguments(context_.startupArguments);
 }
 
 void TQorMain::AddAndPlay(const std::string& text) {

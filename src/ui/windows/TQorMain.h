@@ -56,7 +56,8 @@ struct MainWindowContext {
     std::string executablePath;
     std::string documentsFolder;
     bool hasStartupParameters = false;
-    std::string startupArgumentText;
+    // Each a path made absolute by the starting process, a link, or "/u" before a link.
+    std::vector<std::string> startupArguments;
 };
 
 class TQorMain : public TSkinnedWindow {
@@ -73,8 +74,9 @@ class TQorMain : public TSkinnedWindow {
     void WMINFOUPDATE(int wParam);
     // A later start without parameters: restore the player and bring it to the front.
     void ActivateFromHandover();
-    // The joined parameters of one or more later starts.
-    void HandOnArgumentText(const std::string& text);
+    // The arguments of one start or of several later starts gathered together: each is
+    // its own entry (a folder brings its audio files), added in order; the first plays.
+    void HandOnArguments(const std::vector<std::string>& arguments);
 
     const AppValues& Values() const { return values_; }
     int VolumePosition() const;
@@ -100,6 +102,8 @@ class TQorMain : public TSkinnedWindow {
     bool AddFilesFromDialog();
     // Files and folders dropped from the desktop (folders add their audio files).
     void DropFiles(const QStringList& paths);
+    // Every audio file below `folder` (the engine's filter), in name order.
+    std::vector<std::string> AudioFilesInFolder(const QString& folder) const;
     void pmdel_delselectClick();
     void pmdel_clearlistClick();
     void pmlist_rndClick();

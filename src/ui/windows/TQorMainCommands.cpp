@@ -181,8 +181,14 @@ void TQorMain::DefaultDialogs() {
         box.setWindowFlag(Qt::WindowStaysOnTopHint);
         return box.exec() == QMessageBox::Ok;
     };
-    ChooseFiles = [this](const QString& filter) {
-        return QFileDialog::getOpenFileNames(this, "打开", QString(), filter);
+    // The dialog opens in the music folder, then where the user last added from.
+    ChooseFiles = [this, lastFolder = QString()](const QString& filter) mutable {
+        const QString start =
+            lastFolder.isEmpty() ? QString::fromStdString(values_.MusicFolder) : lastFolder;
+        const QStringList chosen = QFileDialog::getOpenFileNames(this, "打开", start, filter);
+        if (!chosen.isEmpty())
+            lastFolder = QFileInfo(chosen.first()).absolutePath();
+        return chosen;
     };
     ChooseFolder = [this](const QString& title, const QString& start) {
         return QFileDialog::getExistingDirectory(this, title, start, QFileDialog::ShowDirsOnly);
@@ -266,15 +272,8 @@ void TQorMain::DropFiles(const QStringList& dropped) {
     for (const QString& name : dropped) {
         const std::string path = Trim(name.toStdString());
         if (QFileInfo(name).isDir()) {
-            // A folder brings every audio file below it, in name order.
-            QStringList inside;
-            QDirIterator it(name, QDir::Files, QDirIterator::Subdirectories);
-            while (it.hasNext())
-                inside << it.next();
-            inside.sort();
-            for (const QString& f : inside)
-                if (FilterAccepts(filter, f.toStdString()))
-                    accepted.push_back(f.toStdString());
+            const std::vector<std::string> inside = AudioFilesInFolder(name);
+            accepted.insert(accepted.end(), inside.begin(), inside.end());
         } else if (FilterAccepts(filter, path)) {
             accepted.push_back(path);
         }
@@ -283,6 +282,21 @@ void TQorMain::DropFiles(const QStringList& dropped) {
     // The list shows even when nothing was accepted; the playlist is saved later.
     pnl_1->hide();
     plst_list->show();
+}
+
+std::vector<std::string> TQorMain::AudioFilesInFolder(const QString& folder) const {
+    // A folder brings every audio file below it, in name order.
+    const std::string filter = engine_->Filter();
+    QStringList inside;
+    QDirIterator it(folder, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        inside << it.next();
+    inside.sort();
+    std::vector<std::string> files;
+    for (const QString& f : inside)
+        if (FilterAccepts(filter, f.toStdString()))
+            files.push_back(f.toStdString());
+    return files;
 }
 
 void TQorMain::dragEnterEvent(QDragEnterEvent* event) {
