@@ -110,11 +110,11 @@ TEST_F(SkinFallbackTest, AChosenSkinThatCannotLoadGivesWayToDefault) {
     };
     const Case cases[] = {
         {"Alt", "Alt", {320, 220}, ""},
-        {"NoSuchSkin", "Default", {300, 200}, "皮肤“NoSuchSkin”无法载入，已改用“Default”"},
-        {"NoImage", "Default", {300, 200}, "皮肤“NoImage”无法载入，已改用“Default”"},
-        {"NoMain", "Default", {300, 200}, "皮肤“NoMain”无法载入，已改用“Default”"},
-        {"OldVersion", "Default", {300, 200}, "皮肤“OldVersion”无法载入，已改用“Default”"},
-        {"Empty", "Default", {300, 200}, "皮肤“Empty”无法载入，已改用“Default”"},
+        {"NoSuchSkin", "Default", {300, 200}, "皮肤“NoSuchSkin”无法载入，改用“Default”"},
+        {"NoImage", "Default", {300, 200}, "皮肤“NoImage”无法载入，改用“Default”"},
+        {"NoMain", "Default", {300, 200}, "皮肤“NoMain”无法载入，改用“Default”"},
+        {"OldVersion", "Default", {300, 200}, "皮肤“OldVersion”无法载入，改用“Default”"},
+        {"Empty", "Default", {300, 200}, "皮肤“Empty”无法载入，改用“Default”"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.chosen);
@@ -137,7 +137,7 @@ TEST_F(SkinFallbackTest, ABrokenDefaultGivesWayToAnyInstalledSkin) {
     TQorMain& m = Start("Default");
     EXPECT_EQ(m.Values().SkinName, "Alt");
     EXPECT_EQ(m.size(), QSize(320, 220));
-    EXPECT_EQ(m.lbl_stack->text(), "皮肤“Default”无法载入，已改用“Alt”");
+    EXPECT_EQ(m.lbl_stack->text(), "皮肤“Default”无法载入，改用“Alt”");
 }
 
 TEST_F(SkinFallbackTest, ASwitchToABrokenSkinEndsOnAWorkingOne) {
@@ -148,7 +148,7 @@ TEST_F(SkinFallbackTest, ASwitchToABrokenSkinEndsOnAWorkingOne) {
             m.mSkinClick(a);
     EXPECT_EQ(m.Values().SkinName, "Default");
     EXPECT_EQ(CheckedSkin(m), "Default");
-    EXPECT_EQ(m.lbl_stack->text(), "皮肤“NoImage”无法载入，已改用“Default”");
+    EXPECT_EQ(m.lbl_stack->text(), "皮肤“NoImage”无法载入，改用“Default”");
     EXPECT_FALSE(m.isMinimized());
 }
 

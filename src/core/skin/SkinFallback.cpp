@@ -25,7 +25,7 @@ std::string SkinFallbackNotice(const std::string& chosen, const std::string& use
         return {};
     if (used.empty())
         return "皮肤“" + chosen + "”无法载入，也没有其他可用的皮肤";
-    return "皮肤“" + chosen + "”无法载入，已改用“" + used + "”";
+    return "皮肤“" + chosen + "”无法载入，改用“" + used + "”";
 }
 
 }  // namespace velmo

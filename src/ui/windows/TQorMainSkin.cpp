@@ -33,8 +33,11 @@ void TQorMain::LoadChosenSkin() {
     values_.SkinName = used.empty() ? chosen : used;
     CheckSkinItem(values_.SkinName);
     const std::string notice = SkinFallbackNotice(chosen, used);
-    if (!notice.empty())
+    if (!notice.empty()) {
         lbl_stack->setText(QString::fromStdString(notice));
+        // A long skin name may not fit the status line; the tip shows it all.
+        lbl_stack->setToolTip(QString::fromStdString(notice));
+    }
 }
 
 void TQorMain::CheckSkinItem(const std::string& name) {
