@@ -30,18 +30,19 @@ section { background: #fff; border: 1px solid #d3dce6; border-radius: 4px; margi
 section h2 { font-size: 14px; margin: 0; padding: 6px 12px; border-bottom: 1px solid #d3dce6;
              background: #f6f9fb; color: #23588a; }
 table { width: 100%; border-collapse: collapse; table-layout: fixed; }
-td { padding: 4px 8px; border-bottom: 1px solid #edf1f5; white-space: nowrap; overflow: hidden;
+td { height: 30px; padding: 0 8px; line-height: 20px; border-bottom: 1px solid #edf1f5; white-space: nowrap; overflow: hidden;
      text-overflow: ellipsis; }
 tr:last-child td { border-bottom: 0; }
 tr:hover td { background: #f3f8fd; }
 td.n { width: 36px; color: #8a97a5; text-align: right; }
-td.t { width: 290px; }
+td.t { width: 250px; }
 td.s { width: 150px; }
 td.a { color: #5c6b7a; }
-td.l { width: 96px; text-align: right; }
+td.l { width: 124px; text-align: right; }
 a { color: #23588a; text-decoration: none; }
 a:hover { text-decoration: underline; }
-a.play, a.add { display: inline-block; padding: 0 6px; border-radius: 3px; margin-left: 4px; }
+a.play, a.add { display: inline-block; padding: 0 7px; border-radius: 3px; margin-left: 6px;
+                line-height: 18px; }
 a.play { background: #2d6ea8; color: #fff; }
 a.add { border: 1px solid #2d6ea8; }
 .singers { padding: 8px 12px; }
