@@ -1,5 +1,7 @@
 // A playlist file as found on disk: read it, save the entries over it, and read the saved
-// file again. What was read must come back exactly, and nothing read may be lost.
+// file again. What was read must come back exactly, and nothing read may be lost. The
+// same again the way the running player saves: the file read once, then the entries
+// written into what surrounded them without reading the file again.
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -11,6 +13,7 @@
 #include <string>
 
 #include "core/playlist/PlaylistFile.h"
+#include "core/playlist/PlaylistStore.h"
 
 namespace {
 
@@ -41,15 +44,21 @@ bool SameEntries(const velmo::TDDPlaylistItems& a, const velmo::TDDPlaylistItems
     return true;
 }
 
+// A fresh folder holding only the input as the playlist file.
+void WriteInput(const std::string& dir, const std::string& file, const std::uint8_t* data,
+                std::size_t size) {
+    for (const auto& entry : std::filesystem::directory_iterator(dir))
+        std::filesystem::remove(entry.path());
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const std::string dir = FuzzFolder();
     const std::string file = dir + "Default.pls";
-    {
-        std::ofstream out(file, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-    }
+    WriteInput(dir, file, data, size);
     velmo::TPlainPlaylistOwner owner;
     velmo::TDDPlaylistItems first(owner);
     const velmo::TPlaylistReadResult read = velmo::ReadPlaylist(file, first);
@@ -65,6 +74,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const velmo::TPlaylistReadResult reread = velmo::ReadPlaylist(file, second);
     Require(!reread.damaged);
     Require(SameEntries(first, second));
+
+    WriteInput(dir, file, data, size);
+    velmo::PlaylistStore store(file);
+    velmo::TDDPlaylistItems kept(owner);
+    const velmo::TPlaylistReadResult loaded = store.Load(kept);
+    Require(SameEntries(first, kept));
+    const velmo::TPlaylistWriteResult saved = store.Save(velmo::SnapshotEntries(kept));
+    Require(saved.ok);
+    if (loaded.damaged)
+        Require(!saved.keptAside.empty());
+    velmo::TDDPlaylistItems third(owner);
+    Require(!velmo::ReadPlaylist(file, third).damaged);
+    Require(SameEntries(first, third));
 
     for (const auto& entry : std::filesystem::directory_iterator(dir))
         std::filesystem::remove(entry.path());
