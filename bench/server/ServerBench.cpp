@@ -156,7 +156,7 @@ void CatalogueSearch(benchmark::State& state) {
     }
     ReportPercentiles(state, micros, cpuMicros);
 }
-BENCHMARK(CatalogueSearch)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+BENCHMARK(CatalogueSearch)->Unit(benchmark::kMicrosecond)->MinTime(2.0)->UseRealTime();
 
 // Each query alone, to see which kind of query costs what.
 void CatalogueSearchQuery(benchmark::State& state) {
@@ -209,7 +209,7 @@ void CatalogueSearchOverHttp(benchmark::State& state) {
     }
     ReportPercentiles(state, micros);
 }
-BENCHMARK(CatalogueSearchOverHttp)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+BENCHMARK(CatalogueSearchOverHttp)->Unit(benchmark::kMicrosecond)->MinTime(2.0)->UseRealTime();
 
 // 200 clients on 127.0.0.1, each fetching the random list and searching in turn, for 30 s
 // (VELMO_BENCH_CLIENT_SECONDS shortens it). Any failed request is an error.
