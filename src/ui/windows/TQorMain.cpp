@@ -18,6 +18,7 @@
 #include "core/player/PlayModeText.h"
 #include "core/player/PlayerController.h"
 #include "core/player/TagFiller.h"
+#include "core/plugin/TUSGeneralPurpose.h"
 #include "core/shell/Handover.h"
 #include "ui/base/QtTimers.h"
 #include "ui/controls/PopupMenus.h"
@@ -214,7 +215,16 @@ void TQorMain::PlaceShareWindow() {
 void TQorMain::ToggleLyricDisplay() {
     btn_lrcClick();
 }
-void TQorMain::CreatePluginHost() {}
+void TQorMain::CreatePluginHost() {
+    plugins_ = std::make_unique<TUSGeneralPurpose>(values_.ProgramFolder + "plugins");
+    if (const std::string notice = plugins_->Notice(); !notice.empty()) {
+        // Told once the window is up, beside whatever start-up had to say.
+        QTimer::singleShot(0, this, [this, notice] {
+            const std::string shown = lbl_stack->text().toStdString();
+            ports_->ShowNotice(shown.empty() ? notice : shown + "；" + notice);
+        });
+    }
+}
 void TQorMain::StartUpdateCheck() {}
 void TQorMain::LoadPlaylist() {
     controller_->LoadPlaylist();
@@ -343,14 +353,15 @@ void TQorMain::FormClose() {
 }
 
 void TQorMain::FormDestroy() {
-    // Step 1 (the cache file of a network song) and steps 3-4 (plug-ins, service objects)
-    // come with their parts. The engine goes before the layer it plays through.
+    // Step 1 (the cache file of a network song) and step 4 (the service objects) come
+    // with their parts. The engine goes before the layer it plays through.
     tmr_chk.stop();
     tagFiller_.reset();
     controller_.reset();
     enginePort_.reset();
     engine_.reset();
     layer_.reset();
+    plugins_.reset();  // each plug-in hears that it goes
     skin_.reset();
 }
 

@@ -47,6 +47,7 @@ class TQorDlrcButton;
 class TQorLrc;
 class TQorShare;
 class TScrollText;
+class TUSGeneralPurpose;
 
 // What the process entry hands to the main window. The main thread and the worker
 // registry are required and must outlive the window.
@@ -263,6 +264,8 @@ class TQorMain : public TSkinnedWindow {
     std::unique_ptr<MainWindowPorts> ports_;
     std::unique_ptr<PlayerController> controller_;
     std::unique_ptr<TagFiller> tagFiller_;
+    // The plug-ins hear the controller's track starts and ends; freed after the engine.
+    std::unique_ptr<TUSGeneralPurpose> plugins_;
     // Made once the controller is connected (it sets the controller's lookup hook).
     friend class MainLyrics;
     std::unique_ptr<MainLyrics> lyrics_;

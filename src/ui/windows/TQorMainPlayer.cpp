@@ -12,6 +12,8 @@
 #include "core/player/PlayerController.h"
 #include "core/player/TagFiller.h"
 #include "core/playlist/LocalFileEntry.h"
+#include "core/plugin/PluginTrack.h"
+#include "core/plugin/TUSGeneralPurpose.h"
 #include "ui/base/QtTimers.h"
 #include "ui/controls/TDDCheckedButton.h"
 #include "ui/controls/TDDSliderBlendEx.h"
@@ -76,9 +78,10 @@ void TQorMain::ConnectPlayer() {
         return lyric->LrcCurrText();
     };
     c.Hooks.showDesktopLyric = [this](const std::string& line) { deskTopLrc_->ShowText(line); };
-    c.Hooks.notifyPlugins = [](int code, const TDDPlaylistItem* entry, int lengthMs) {
-        Trace("plugins", std::to_string(code) + " " + (entry ? entry->Caption : std::string()) +
-                             " " + std::to_string(lengthMs));
+    // The host is made after the engine; the controller reports nothing before then.
+    c.Hooks.notifyPlugins = [this](int code, const TDDPlaylistItem* entry, int lengthMs) {
+        if (plugins_)
+            BroadcastTrack(*plugins_, code, entry, lengthMs);
     };
     c.Hooks.handleLink = [this](const std::string& link) { HandleLink(link); };
     // A file added to play at once gets its tags with the other reads, on the worker.
