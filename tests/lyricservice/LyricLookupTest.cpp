@@ -156,6 +156,7 @@ TEST(LyricService, SharedResultListUnderSeveralThreads) {
     threads.clear();
     f.service->ClearResults();
     f.service->SearchLrc("a", "b", "", 0);
+    f.service->SearchLrc("a", "b", "", 0);  // the same hits again are listed once
     ASSERT_EQ(f.service->ResultCount(), 2);
     EXPECT_EQ(f.service->DownloadLrc(f.service->ResultAt(0)->id).text, "one");
     EXPECT_TRUE(f.service->DownloadLrc(-5).failed());

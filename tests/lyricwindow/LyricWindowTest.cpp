@@ -116,7 +116,8 @@ TEST_F(LyricWindowTest, SearchDialogListsDownloadsShowsAndSaves) {
     EXPECT_EQ(Display().Lrc(), "第二首的歌词\r\n");
     // Saved under the playing entry's title and artist, whatever the fields said.
     EXPECT_EQ(ReadFileBytes(saved), "第二首的歌词\r\n");
-    EXPECT_TRUE(dialog->StatusText().contains("已下载")) << dialog->StatusText().toStdString();
+    // A plain lyric is kept, and the user learns why it does not scroll.
+    EXPECT_TRUE(dialog->StatusText().contains("没有时间标签")) << dialog->StatusText().toStdString();
 }
 
 TEST_F(LyricWindowTest, ClosingTheDialogDuringASearchLeavesNothingBehind) {

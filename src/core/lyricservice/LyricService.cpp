@@ -19,8 +19,14 @@ SearchReport LyricService::SearchLrc(const std::string& title, const std::string
     // The sources are asked without the lock: a slow server must not hold up ResultCount.
     const SearchReport report = Search(query, singer, mode, found, stop);
     std::lock_guard lock(mutex_);
-    for (FoundLyric& hit : found)
-        results_.push_back({nextId_++, std::move(hit)});
+    for (FoundLyric& hit : found) {
+        // The looser search finds the strict one's hits again; each is listed once.
+        const bool listed = std::any_of(results_.begin(), results_.end(), [&hit](const Listed& l) {
+            return l.found.source == hit.source && l.found.sourceId == hit.sourceId;
+        });
+        if (!listed)
+            results_.push_back({nextId_++, std::move(hit)});
+    }
     return report;
 }
 

@@ -51,7 +51,8 @@ class LyricService {
 
     // ---- the shared result list -----------------------------------------------------------
     void ClearResults();
-    // Adds the hits of every enabled source for the query (extra words join the title).
+    // Adds the hits of every enabled source for the query (extra words join the title);
+    // a hit already listed is not added again.
     SearchReport SearchLrc(const std::string& title, const std::string& singer,
                            const std::string& extra, int mode, std::stop_token stop = {});
     int ResultCount() const;

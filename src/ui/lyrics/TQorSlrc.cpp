@@ -41,7 +41,7 @@ TQorSlrc::TQorSlrc(WorkerRegistry& workers, MainThread& main, std::shared_ptr<Ly
     setWindowTitle("歌词搜索");
     // A dialog border with only the system menu: no help button, no resizing.
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowCloseButtonHint);
+                   Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     setFixedSize(kClientWidth, kClientHeight);
     CreateControls();
 }

@@ -6,6 +6,7 @@
 #include "core/base/Text.h"
 #include "core/config/Settings.h"
 #include "core/config/TDKConfig.h"
+#include "core/lyrics/LyricHandle.h"
 #include "core/lyricservice/LrclibSource.h"
 #include "core/lyricservice/LyricFiles.h"
 #include "core/lyricservice/LyricThreads.h"
@@ -24,6 +25,7 @@
 
 #include <QAction>
 #include <QLineEdit>
+#include <QScreen>
 
 namespace velmo {
 
@@ -51,6 +53,14 @@ std::string SaveProblem(LyricSave saved, const std::string& name) {
     if (saved == LyricSave::NoFolder)
         return "歌词目录不存在，歌词没有保存";
     return {};
+}
+
+// Plain lyrics (some sources have only those) carry no times, so the display cannot
+// scroll them; the user is told rather than left wondering where the text went.
+bool HasTimedLines(const std::string& text) {
+    TLyricHandle parsed;
+    parsed.Parse(text);
+    return parsed.Count() > 0;
 }
 
 }  // namespace
@@ -180,6 +190,9 @@ void MainLyrics::OpenSearch() {
     dialog->OnDownloaded = [this](const SourceLyric& lyric) { return Downloaded(lyric); };
     dialog_ = dialog;
     dialog->show();
+    // Centred on the desktop rather than over the main window.
+    if (const QScreen* screen = main_.screen())
+        dialog->move(screen->availableGeometry().center() - dialog->rect().center());
 }
 
 std::string MainLyrics::Downloaded(const SourceLyric& lyric) {
@@ -195,7 +208,11 @@ std::string MainLyrics::Downloaded(const SourceLyric& lyric) {
     const std::string name = LyricFileName(entry->Title, entry->Artist);
     const LyricSave saved = SaveLyricFile(main_.Values().LyricFolder, name, text);
     const std::string problem = SaveProblem(saved, name);
-    return problem.empty() ? "歌词已下载并保存为“" + name + "”" : problem;
+    if (!problem.empty())
+        return problem;
+    if (!HasTimedLines(text))
+        return "歌词已保存为“" + name + "”，但它没有时间标签，不能随歌曲滚动";
+    return "歌词已下载并保存为“" + name + "”";
 }
 
 }  // namespace velmo
