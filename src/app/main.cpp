@@ -177,8 +177,12 @@ int main(int argc, char** argv) {
     std::error_code error;
     const std::string workingFolder = std::filesystem::current_path(error).string();
     const ResolvedArguments resolved = ResolveArguments(parameters, error ? "/" : workingFolder);
-    for (const std::string& missing : resolved.missing)
-        std::fprintf(stderr, "velmo: no such file or folder: %s\n", missing.c_str());
+    for (const std::string& missing : resolved.missing) {
+        if (IsSongLinkMark(missing))
+            std::fprintf(stderr, "velmo: a song link must follow %s\n", missing.c_str());
+        else
+            std::fprintf(stderr, "velmo: no such file or folder: %s\n", missing.c_str());
+    }
     if (!parameters.empty() && resolved.arguments.empty()) {
         std::fprintf(stderr, "velmo: nothing to play\n");
         return kExitFailed;
