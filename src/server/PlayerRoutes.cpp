@@ -131,6 +131,10 @@ void AddPlayerRoutes(httplib::Server& server, ServerContext& context) {
         };
     };
     server.Get("/index_sh.asp", bind(StartPage));
+    // The product's home address, which the player's link labels open in a browser.
+    server.Get("/", [](const httplib::Request&, httplib::Response& res) {
+        res.set_redirect("/index_sh.asp");
+    });
     server.Get("/mpost/rndmusic.asp", bind(RandomMusic));
     server.Get("/mpost/hot.asp", bind(Hit));
     server.Post("/mpost/mp3down.asp", bind(PlayReportPosted));

@@ -306,7 +306,8 @@ TEST(Server, RefusesWhatItShouldNotServeOrStore) {
 
 TEST(Server, StartPageLinksDecodeToCatalogueSongs) {
     ServerFixture server;
-    const auto res = server.client().Get("/index_sh.asp");
+    server.client().set_follow_location(true);
+    const auto res = server.client().Get("/");  // the home address leads to the start page
     ASSERT_TRUE(res);
     EXPECT_EQ(res->get_header_value("Content-Type"), "text/html; charset=utf-8");
     const std::regex href("href=\"(velmo://[^\"]+)\"");
