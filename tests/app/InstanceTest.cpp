@@ -251,14 +251,18 @@ TEST(Instance, ManyIdleConnectionsDoNotCloseTheChannel) {
     Player player(dir);
     // Few file handles, so that idle connections could use them all up.
     player.startFirst(256);
+    // More connections than the player has file handles; when its queue is full, wait
+    // for it to take them.
     std::vector<int> idle;
-    for (int i = 0; i < 600; ++i) {
+    QElapsedTimer clock;
+    clock.start();
+    while (idle.size() < 300 && clock.elapsed() < 15000) {
         if (const int fd = IdleConnection(player.socketPath()); fd >= 0)
             idle.push_back(fd);
-        if (i % 20 == 0)
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        else
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
-    EXPECT_GT(idle.size(), 256u);
+    EXPECT_EQ(idle.size(), 300u) << "the channel went away";
     const auto r = player.run({QString::fromStdString(dir.file("a.wav"))});
     EXPECT_EQ(r.exitCode, 0) << r.out;
     EXPECT_EQ(player.run({"--count"}).out, "1\n");
