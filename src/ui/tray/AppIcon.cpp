@@ -1,0 +1,71 @@
+#include "ui/tray/AppIcon.h"
+
+#include <QGuiApplication>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPixmap>
+
+namespace velmo {
+
+namespace {
+
+// Drawn on a 64-unit grid and scaled, so small sizes keep the same shapes.
+QPixmap DrawIcon(int size) {
+    QPixmap pixmap(size, size);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.scale(size / 64.0, size / 64.0);
+
+    QLinearGradient tile(0, 0, 0, 64);
+    tile.setColorAt(0, QColor(0x2B, 0x3A, 0x4C));
+    tile.setColorAt(1, QColor(0x10, 0x17, 0x20));
+    p.setPen(QPen(QColor(0x4A, 0x5E, 0x75), 1.5));
+    p.setBrush(tile);
+    p.drawRoundedRect(QRectF(2, 2, 60, 60), 13, 13);
+
+    // Three spectrum bars along the bottom.
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0x1E, 0x9E, 0x4E));
+    const qreal heights[] = {10, 16, 7};
+    for (int i = 0; i < 3; ++i)
+        p.drawRoundedRect(QRectF(36 + i * 7.5, 54 - heights[i], 5.5, heights[i]), 1.5, 1.5);
+
+    // The double note.
+    QLinearGradient ink(0, 10, 0, 52);
+    ink.setColorAt(0, QColor(0x7D, 0xF5, 0xA8));
+    ink.setColorAt(1, QColor(0x2E, 0xC4, 0x6B));
+    p.setBrush(ink);
+    QPainterPath note;
+    note.addRect(QRectF(22, 14, 4.5, 30));  // left stem
+    note.addRect(QRectF(42, 10, 4.5, 28));  // right stem
+    QPainterPath beam;                      // slanted beam
+    beam.moveTo(22, 14);
+    beam.lineTo(46.5, 10);
+    beam.lineTo(46.5, 18);
+    beam.lineTo(22, 22);
+    beam.closeSubpath();
+    note.addPath(beam);
+    note.addEllipse(QPointF(18.5, 45), 8, 6);  // left head
+    note.addEllipse(QPointF(38.5, 39), 8, 6);  // right head
+    note.setFillRule(Qt::WindingFill);
+    p.drawPath(note);
+    return pixmap;
+}
+
+}  // namespace
+
+QIcon VelmoAppIcon() {
+    QIcon icon;
+    for (int size : {16, 22, 24, 32, 48, 64, 128, 256})
+        icon.addPixmap(DrawIcon(size));
+    return icon;
+}
+
+QIcon ApplicationIconOrOwn() {
+    const QIcon own = QGuiApplication::windowIcon();
+    return own.isNull() ? VelmoAppIcon() : own;
+}
+
+}  // namespace velmo
