@@ -29,7 +29,7 @@ class PlaylistSaverTest : public testing::Test {
     WorkerRegistry workers{loop};
     ManualTimers timers;
     std::vector<TPlaylistWriteResult> reports;
-    PlaylistSaver saver{path, timers, [this] { return SnapshotEntries(items); },
+    PlaylistSaver saver{path, timers, [this]() -> const TDDPlaylistItems& { return items; },
                         [this](const TPlaylistWriteResult& r) { reports.push_back(r); }};
 
     PlaylistSaverTest() { saver.RunInBackground(workers, loop); }
@@ -129,7 +129,8 @@ TEST_F(PlaylistSaverTest, LoadRemovesStaleTemporaryFilesAndFailuresAreReported) 
     EXPECT_FALSE(FileExists(dir.file("Default.pls.tmp-Ab12Cd")));
 
     PlaylistSaver nowhere(
-        dir.file("missing/Default.pls"), timers, [this] { return SnapshotEntries(items); },
+        dir.file("missing/Default.pls"), timers,
+        [this]() -> const TDDPlaylistItems& { return items; },
         [this](const TPlaylistWriteResult& r) { reports.push_back(r); });
     nowhere.RunInBackground(workers, loop);
     nowhere.Changed();

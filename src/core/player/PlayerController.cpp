@@ -175,7 +175,8 @@ void PlayerController::EntryTagsChanged(TPlaylistItemId id) {
 PlaylistSaver& PlayerController::Saver() {
     if (!saver_ || saver_->Path() != PlaylistFile) {
         saver_ = std::make_unique<PlaylistSaver>(
-            PlaylistFile, timers_, [this] { return SnapshotEntries(playlist_.Entries()); },
+            PlaylistFile, timers_,
+            [this]() -> const TDDPlaylistItems& { return playlist_.Entries(); },
             [this](const TPlaylistWriteResult& result) { ReportSave(result); });
     }
     return *saver_;

@@ -18,10 +18,9 @@ struct PlaylistSaver::Shared {
     PlaylistSaver* owner = nullptr;
 };
 
-PlaylistSaver::PlaylistSaver(std::string path, TimerFactory& timers, Snapshot snapshot,
-                             Report report)
+PlaylistSaver::PlaylistSaver(std::string path, TimerFactory& timers, Source source, Report report)
     : path_(path),
-      snapshot_(std::move(snapshot)),
+      source_(std::move(source)),
       report_(std::move(report)),
       timer_(timers.createTimer()),
       shared_(std::make_shared<Shared>(std::move(path))) {
@@ -47,6 +46,14 @@ TPlaylistReadResult PlaylistSaver::Load(TDDPlaylistItems& items) {
     return shared_->store.Load(items);
 }
 
+std::shared_ptr<TPlaylistSnapshot> PlaylistSaver::TakeBuffer() {
+    std::shared_ptr<TPlaylistSnapshot> buffer = std::move(buffer_);
+    if (!buffer)
+        buffer = std::make_shared<TPlaylistSnapshot>();
+    buffer->Assign(source_());
+    return buffer;
+}
+
 void PlaylistSaver::Changed() {
     if (!workers_) {
         SaveNow();
@@ -65,22 +72,24 @@ void PlaylistSaver::StartBackgroundSave() {
     running_ = true;
     const std::uint64_t sequence = ++nextSequence_;
     std::weak_ptr<Shared> weak = shared_;
-    const WorkerRegistry::Id id =
-        workers_->start([shared = shared_, weak, sequence,
-                         entries = snapshot_()](std::stop_token) -> WorkerRegistry::Completion {
+    // The copy is made here, on the main thread; the worker only reads it.
+    std::shared_ptr<TPlaylistSnapshot> entries = TakeBuffer();
+    const WorkerRegistry::Id id = workers_->start(
+        [shared = shared_, weak, sequence, entries](std::stop_token) -> WorkerRegistry::Completion {
             TPlaylistWriteResult result;
             bool written = false;
             {
                 const std::lock_guard hold(shared->lock);
                 if (sequence > shared->written) {
-                    result = shared->store.Save(entries);
+                    result = shared->store.Save(*entries);
                     shared->written = sequence;
                     written = true;
                 }
             }
-            return [weak, result, written] {
+            // The buffer goes back to the saver for the next copy.
+            return [weak, result, written, entries] {
                 if (auto s = weak.lock(); s && s->owner)
-                    s->owner->Finished(result, written);
+                    s->owner->Finished(result, written, entries);
             };
         });
     if (id == 0) {
@@ -90,8 +99,10 @@ void PlaylistSaver::StartBackgroundSave() {
     }
 }
 
-void PlaylistSaver::Finished(const TPlaylistWriteResult& result, bool written) {
+void PlaylistSaver::Finished(const TPlaylistWriteResult& result, bool written,
+                             std::shared_ptr<TPlaylistSnapshot> buffer) {
     running_ = false;
+    buffer_ = std::move(buffer);
     if (written && report_)
         report_(result);
     if (dirty_)
@@ -102,14 +113,17 @@ TPlaylistWriteResult PlaylistSaver::SaveNow() {
     timer_->stop();
     dirty_ = false;
     const std::uint64_t sequence = ++nextSequence_;
-    const std::vector<TPList> entries = snapshot_();
+    // While a worker holds the buffer, this copy takes a new one.
+    const std::shared_ptr<TPlaylistSnapshot> entries = TakeBuffer();
     TPlaylistWriteResult result;
     {
         // Waits for a save still running on the worker (only at exit in the player).
         const std::lock_guard hold(shared_->lock);
-        result = shared_->store.Save(entries);
+        result = shared_->store.Save(*entries);
         shared_->written = sequence;
     }
+    if (!running_)
+        buffer_ = entries;
     if (report_)
         report_(result);
     return result;

@@ -12,7 +12,6 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "core/base/MainThread.h"
 #include "core/base/Timer.h"
@@ -23,15 +22,15 @@ namespace velmo {
 
 class PlaylistSaver {
   public:
-    // Copies the entries to save; runs on the main thread.
-    using Snapshot = std::function<std::vector<TPList>()>;
+    // Where the entries are; asked on the main thread, which copies them for the save.
+    using Source = std::function<const TDDPlaylistItems&()>;
     // Hears how each save went; runs on the main thread.
     using Report = std::function<void(const TPlaylistWriteResult&)>;
 
     // How long after the first change of a burst its save starts.
     static constexpr int kCoalesceMs = 500;
 
-    PlaylistSaver(std::string path, TimerFactory& timers, Snapshot snapshot, Report report);
+    PlaylistSaver(std::string path, TimerFactory& timers, Source source, Report report);
     ~PlaylistSaver();
     PlaylistSaver(const PlaylistSaver&) = delete;
     PlaylistSaver& operator=(const PlaylistSaver&) = delete;
@@ -52,11 +51,15 @@ class PlaylistSaver {
   private:
     struct Shared;
     void StartBackgroundSave();
-    void Finished(const TPlaylistWriteResult& result, bool written);
+    void Finished(const TPlaylistWriteResult& result, bool written,
+                  std::shared_ptr<TPlaylistSnapshot> buffer);
+    // The copy's buffer, kept from save to save while no worker holds it.
+    std::shared_ptr<TPlaylistSnapshot> TakeBuffer();
 
     std::string path_;
-    Snapshot snapshot_;
+    Source source_;
     Report report_;
+    std::shared_ptr<TPlaylistSnapshot> buffer_;
     std::unique_ptr<Timer> timer_;
     std::shared_ptr<Shared> shared_;
     WorkerRegistry* workers_ = nullptr;

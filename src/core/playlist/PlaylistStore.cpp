@@ -2,17 +2,6 @@
 
 namespace velmo {
 
-std::vector<TPList> SnapshotEntries(const TDDPlaylistItems& items) {
-    std::vector<TPList> entries;
-    entries.reserve(static_cast<std::size_t>(items.Count()));
-    for (int i = 0; i < items.Count(); ++i) {
-        const TDDPlaylistItem& item = *items.Items(i);
-        entries.push_back(
-            {item.Title, item.Artist, item.FileName, item.ISURL ? "1" : "0", item.LongTime});
-    }
-    return entries;
-}
-
 PlaylistStore::PlaylistStore(std::string path) : path_(std::move(path)) {}
 
 PlaylistStore::~PlaylistStore() = default;
@@ -31,11 +20,13 @@ TPlaylistReadResult PlaylistStore::Load(TDDPlaylistItems& items) {
     return result;
 }
 
-TPlaylistWriteResult PlaylistStore::Save(const std::vector<TPList>& entries) {
+TPlaylistWriteResult PlaylistStore::Save(const TPlaylistSnapshot& entries) {
     TDKPlist& plist = Document();
     plist.ClearList(kPlaylistListName);
-    for (const TPList& e : entries)
-        plist.AddEntry(kPlaylistEntryPath, e.Title, e.Ltime, e.Path, e.Url, e.Artist);
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const TPlaylistSnapshot::Entry e = entries.at(i);
+        plist.AddEntry(kPlaylistEntryPath, e.title, e.ltime, e.path, e.isUrl ? "1" : "0", e.artist);
+    }
     const std::string asideBefore = plist.KeptAsidePath();
     TPlaylistWriteResult result;
     result.ok = plist.Save();

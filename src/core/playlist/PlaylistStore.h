@@ -8,15 +8,12 @@
 
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "core/playlist/PlaylistFile.h"
+#include "core/playlist/PlaylistSnapshot.h"
 #include "core/playlist/TDKPlist.h"
 
 namespace velmo {
-
-// What a save needs of the entries, copied from the playlist on the main thread.
-std::vector<TPList> SnapshotEntries(const TDDPlaylistItems& items);
 
 class PlaylistStore {
   public:
@@ -30,7 +27,7 @@ class PlaylistStore {
     TPlaylistReadResult Load(TDDPlaylistItems& items);
     // Replaces the stored entries with `entries`. The file is read first only when Load
     // never ran. On failure the old file is left as it was.
-    TPlaylistWriteResult Save(const std::vector<TPList>& entries);
+    TPlaylistWriteResult Save(const TPlaylistSnapshot& entries);
 
   private:
     TDKPlist& Document();
