@@ -8,6 +8,7 @@
 
 #include "core/config/Settings.h"
 #include "core/config/TDKConfig.h"
+#include "core/lyrics/OutlinedText.h"
 #include "core/lyrics/TextWrap.h"
 #include "core/shell/DesktopLyricPlacement.h"
 #include "support/TempDir.h"
@@ -121,4 +122,51 @@ TEST(StripPositionSettingTest, RoundTripAndUnreadableValues) {
     }
     TDKConfig config(file, kConfigRoot);
     EXPECT_EQ(ReadStripPosition(config), std::nullopt);
+}
+
+TEST(OutlinedTextTest, GradientMirrorsEveryPeriod) {
+    const std::uint32_t begin = 0xFF000000, end = 0xFFC80064;  // black to (200, 0, 100)
+    struct Case {
+        int y;
+        std::uint32_t colour;
+    } cases[] = {
+        {5, 0xFF030001},                     // the first row's centre lies 1/80 of the way
+        {4, 0xFF030001},                     // above the origin the colours mirror back
+        {24, 0xFF620031},                    // half way
+        {44, 0xFFC60063},                    // the last row before the end
+        {45, 0xFFC60063},                    // the first row past it: on the way back
+        {84, 0xFF030001}, {85, 0xFF030001},  // and forth again
+    };
+    for (const Case& c : cases) {
+        const std::uint32_t got = MirroredGradientAt(c.y, 5, 40, begin, end);
+        for (int shift : {0, 8, 16, 24})  // a rounding apart at most
+            EXPECT_NEAR(int((got >> shift) & 0xFF), int((c.colour >> shift) & 0xFF), 1)
+                << "row " << c.y;
+    }
+    EXPECT_EQ(MirroredGradientAt(7, 5, 0, begin, end), begin);
+}
+
+TEST(OutlinedTextTest, PenReachesOneAndAHalfPixelsOutside) {
+    // An 8 x 8 square of full coverage with a half-covered column on its left, in a
+    // 20 x 20 picture; white fill, opaque blue outline.
+    constexpr int kSize = 20;
+    std::vector<std::uint8_t> coverage(kSize * kSize, 0);
+    for (int y = 6; y < 14; ++y) {
+        coverage[y * kSize + 5] = 128;
+        for (int x = 6; x < 14; ++x)
+            coverage[y * kSize + x] = 255;
+    }
+    std::vector<std::uint32_t> rows(kSize, 0xFFFFFFFF);
+    std::vector<std::uint32_t> out(kSize * kSize, 0xDEADBEEF);
+    ComposeOutlinedText(coverage.data(), kSize, kSize, kSize, rows, 0xFF0000FF, out.data(), kSize);
+    const auto at = [&](int x, int y) { return out[y * kSize + x]; };
+    EXPECT_EQ(at(9, 9), 0xFFFFFFFFu) << "inside: the fill";
+    EXPECT_EQ(at(9, 14), 0xFF0000FFu) << "one pixel below: the pen";
+    EXPECT_EQ(at(9, 15) >> 24, 127u) << "two below: half the pen";
+    EXPECT_EQ(at(9, 16), 0u) << "three below: nothing";
+    EXPECT_EQ(at(14, 14) >> 24, 255u) << "the corner, 1.41 away";
+    EXPECT_EQ(at(4, 9), 0xFF0000FFu) << "beside the half-covered column";
+    // The half-covered column: half white over the blue pen.
+    EXPECT_EQ(at(5, 9), 0xFF8080FFu);
+    EXPECT_EQ(at(0, 0), 0u);
 }

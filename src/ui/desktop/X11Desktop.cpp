@@ -45,17 +45,17 @@ bool OnX11() {
     return Connection() != nullptr;
 }
 
-void SetInputShape(QWidget& window, const QRegion& region) {
+void SetInputShape(QWidget& window, std::span<const QRect> region) {
     xcb_connection_t* c = Connection();
     if (!c || !window.windowHandle())
         return;
     const auto id = static_cast<xcb_window_t>(window.winId());
-    if (region.isEmpty()) {
+    if (region.empty()) {
         xcb_shape_mask(c, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_INPUT, id, 0, 0, XCB_PIXMAP_NONE);
     } else {
         const qreal scale = window.devicePixelRatioF();
         std::vector<xcb_rectangle_t> rects;
-        rects.reserve(static_cast<std::size_t>(region.rectCount()));
+        rects.reserve(region.size());
         for (const QRect& r : region) {
             rects.push_back({static_cast<std::int16_t>(r.x() * scale),
                              static_cast<std::int16_t>(r.y() * scale),
@@ -141,7 +141,7 @@ bool CompositorWatch::nativeEventFilter(const QByteArray& eventType, void* messa
 bool OnX11() {
     return false;
 }
-void SetInputShape(QWidget&, const QRegion&) {}
+void SetInputShape(QWidget&, std::span<const QRect>) {}
 void SetWindowClass(QWidget&, const char*) {}
 CompositorWatch::CompositorWatch() = default;
 CompositorWatch::~CompositorWatch() = default;

@@ -10,6 +10,7 @@
 #include <QRegion>
 
 #include <cstdint>
+#include <span>
 
 class QWidget;
 
@@ -18,9 +19,9 @@ namespace velmo {
 // Whether the application talks to an X server.
 bool OnX11();
 
-// Clicks outside `region` (window coordinates) fall through the window. An empty region
-// restores the default: the whole window takes input.
-void SetInputShape(QWidget& window, const QRegion& region);
+// Clicks outside `rects` (window coordinates) fall through the window. No rectangles
+// restore the default: the whole window takes input.
+void SetInputShape(QWidget& window, std::span<const QRect> rects);
 
 // The class name other programs see (WM_CLASS, instance and class both `name`).
 void SetWindowClass(QWidget& window, const char* name);

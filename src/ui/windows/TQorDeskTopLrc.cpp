@@ -1,15 +1,15 @@
 #include "ui/windows/TQorDeskTopLrc.h"
 
 #include <QGuiApplication>
-#include <QLinearGradient>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPainterPath>
 #include <QScreen>
 
+#include <algorithm>
 #include <vector>
 
 #include "core/base/Trace.h"
+#include "core/lyrics/OutlinedText.h"
 #include "core/lyrics/TextWrap.h"
 #include "core/shell/DesktopLyricPlacement.h"
 #include "ui/desktop/X11Desktop.h"
@@ -48,14 +48,15 @@ QImage OpaqueLetters(const QImage& picture) {
 }
 
 // The pixels of `image` with any alpha, as runs of one row each: Y-X banded and never
-// touching sideways, as QRegion::setRects wants them.
-QRegion InkRegion(const QImage& image) {
+// touching sideways, as QRegion::setRects and the X server want them.
+std::vector<QRect> InkRuns(const QImage& image) {
     std::vector<QRect> runs;
     for (int y = 0; y < image.height(); ++y) {
         const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        const int width = image.width();
         int start = -1;
-        for (int x = 0; x <= image.width(); ++x) {
-            const bool ink = x < image.width() && qAlpha(row[x]) != 0;
+        for (int x = 0; x <= width; ++x) {
+            const bool ink = x < width && qAlpha(row[x]) != 0;
             if (ink && start < 0)
                 start = x;
             else if (!ink && start >= 0) {
@@ -64,6 +65,10 @@ QRegion InkRegion(const QImage& image) {
             }
         }
     }
+    return runs;
+}
+
+QRegion RegionOf(const std::vector<QRect>& runs) {
     QRegion region;
     if (!runs.empty())
         region.setRects(runs.data(), static_cast<int>(runs.size()));
@@ -165,11 +170,6 @@ bool TQorDeskTopLrc::Draw(const std::string& text) {
     };
     if (w <= 0 || h <= 0 || fontSize_ <= 0)
         return fail("InvalidParameter");
-    QImage picture(w, h, QImage::Format_ARGB32_Premultiplied);
-    if (picture.isNull())
-        return fail("OutOfMemory");
-    picture.fill(Qt::transparent);
-
     // The form font, bold, with the size in points used as pixels.
     QFont f = font();
     f.setBold(true);
@@ -182,33 +182,48 @@ bool TQorDeskTopLrc::Draw(const std::string& text) {
         return metrics.horizontalAdvance(
             QString::fromUtf8(piece.data(), static_cast<qsizetype>(piece.size())));
     });
-    QPainterPath path;
-    path.setFillRule(Qt::OddEvenFill);
-    double top = kTextTop;
-    for (const std::string& line : lines) {
-        if (top >= h)
-            break;  // below the strip: never seen
-        const QString q = QString::fromStdString(line);
-        path.addText((w - metrics.horizontalAdvance(q)) / 2.0, top + metrics.ascent(), f, q);
-        top += metrics.lineSpacing();
+    // The letters' coverage first: the text renderer's glyph cache makes this cheap. The
+    // buffers are kept from one line to the next.
+    if (coverage_.size() != QSize(w, h))
+        coverage_ = QImage(w, h, QImage::Format_Alpha8);
+    if (spare_.size() != QSize(w, h) || spare_.format() != QImage::Format_ARGB32_Premultiplied)
+        spare_ = QImage(w, h, QImage::Format_ARGB32_Premultiplied);
+    if (coverage_.isNull() || spare_.isNull())
+        return fail("OutOfMemory");
+    coverage_.fill(0);
+    {
+        QPainter p(&coverage_);
+        p.setFont(f);
+        p.setPen(Qt::black);
+        double top = kTextTop;
+        for (const std::string& line : lines) {
+            if (top >= h)
+                break;  // below the strip: never seen
+            const QString q = QString::fromStdString(line);
+            p.drawText(QPointF((w - metrics.horizontalAdvance(q)) / 2.0, top + metrics.ascent()),
+                       q);
+            top += metrics.lineSpacing();
+        }
     }
-    const bool visibleText = QString::fromStdString(text).trimmed().size() > 0;
-    if (visibleText && path.isEmpty())
+    const uchar* coverage = coverage_.constBits();
+    const auto stride = static_cast<std::size_t>(coverage_.bytesPerLine());
+    bool drawn = false;
+    for (int y = 0; y < h && !drawn; ++y)
+        drawn = std::any_of(coverage + y * stride, coverage + y * stride + w,
+                            [](uchar c) { return c != 0; });
+    if (!drawn && !QString::fromStdString(text).trimmed().isEmpty())
         return fail("FontFamilyNotFound");
 
-    // Begin to end over one font size downwards, mirrored beyond it.
-    QLinearGradient fill(0, kTextTop, 0, kTextTop + fontSize_);
-    fill.setSpread(QGradient::ReflectSpread);
-    fill.setColorAt(0, Opaque(gradientBegin_));
-    fill.setColorAt(1, Opaque(gradientEnd_));
-    {
-        QPainter p(&picture);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.strokePath(path,
-                     QPen(Opaque(outlineColor_), 3.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-        p.fillPath(path, fill);
-    }
-    picture_ = std::move(picture);
+    // Begin to end over one font size downwards, mirrored beyond it; the outline of a
+    // 3-pixel pen around them.
+    rowColours_.resize(static_cast<std::size_t>(h));
+    for (int y = 0; y < h; ++y)
+        rowColours_[static_cast<std::size_t>(y)] = MirroredGradientAt(
+            y, kTextTop, fontSize_, Opaque(gradientBegin_).rgba(), Opaque(gradientEnd_).rgba());
+    ComposeOutlinedText(coverage, stride, w, h, rowColours_, Opaque(outlineColor_).rgba(),
+                        reinterpret_cast<std::uint32_t*>(spare_.bits()),
+                        static_cast<std::size_t>(spare_.bytesPerLine()) / 4);
+    std::swap(picture_, spare_);
     opaqueLetters_ = composited_ ? QImage() : OpaqueLetters(picture_);
     lastError_.clear();
     ++drawCount_;
@@ -227,17 +242,20 @@ void TQorDeskTopLrc::SetComposited(bool composited) {
 }
 
 void TQorDeskTopLrc::ApplyShape() {
-    letters_ = InkRegion(Shown());
+    letterRuns_ = InkRuns(Shown());
+    if (letterRuns_.empty())
+        letterRuns_.emplace_back(0, 0, 1, 1);  // no shape at all would mean "all of it"
+    // The region itself is made only where a window shape needs it.
+    letters_ = composited_ ? QRegion() : RegionOf(letterRuns_);
     if (composited_) {
         if (!mask().isEmpty())
             clearMask();
     } else {
-        // An empty mask would mean "no shape": keep one pixel so nothing black shows.
-        setMask(letters_.isEmpty() ? QRegion(0, 0, 1, 1) : letters_);
+        setMask(letters_);
     }
     // Clicks beside the letters reach the window below.
     if (isVisible())
-        SetInputShape(*this, letters_.isEmpty() ? QRegion(0, 0, 1, 1) : letters_);
+        SetInputShape(*this, letterRuns_);
     Q_EMIT LettersChanged();
 }
 

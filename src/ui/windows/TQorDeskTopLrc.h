@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/gfx/Color32.h"
 #include "ui/forms/TDDFormList.h"
@@ -68,7 +69,8 @@ class TQorDeskTopLrc : public QWidget, public ListedForm {
 
     // Whether window point `p` lies on the letters as they show now.
     bool OverLetters(QPoint p) const;
-    // The pixels of the letters as they show now, in window coordinates.
+    // The pixels of the letters as they show now, in window coordinates, while the
+    // window is shaped to them (not composited); empty otherwise.
     const QRegion& Letters() const { return letters_; }
 
     // Whether a compositing manager shows per-pixel transparency; without one the window
@@ -112,6 +114,11 @@ class TQorDeskTopLrc : public QWidget, public ListedForm {
     bool composited_ = true;
     QImage picture_;
     QImage opaqueLetters_;
+    // Kept between draws: the letters' coverage, the next picture, the gradient's rows.
+    QImage coverage_;
+    QImage spare_;
+    std::vector<std::uint32_t> rowColours_;
+    std::vector<QRect> letterRuns_;
     QRegion letters_;
     std::unique_ptr<CompositorWatch> compositor_;
 };
