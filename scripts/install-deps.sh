@@ -17,7 +17,7 @@ PACKAGES=(
   # tests and benchmarks
   libgtest-dev libgmock-dev googletest libbenchmark-dev libcpp-httplib-dev nlohmann-json3-dev
   # running and testing without a desktop
-  xvfb xauth x11-utils imagemagick xcompmgr pulseaudio pulseaudio-utils ffmpeg
+  xvfb xauth x11-utils x11-xserver-utils xdotool imagemagick xcompmgr pulseaudio pulseaudio-utils ffmpeg
   fonts-noto-cjk fonts-dejavu-core fonts-noto-color-emoji dbus-x11
   # a window manager, to look at the windows as a desktop frames them
   openbox
