@@ -21,6 +21,8 @@ PACKAGES=(
   fonts-noto-cjk fonts-dejavu-core fonts-noto-color-emoji dbus-x11
   # a window manager, to look at the windows as a desktop frames them
   openbox
+  # an XEmbed system tray, to look at the tray icon under Xvfb
+  trayer
   # Qt's own Chinese texts (dialog buttons, file dialog)
   qt6-translations-l10n
 )

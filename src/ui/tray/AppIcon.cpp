@@ -19,23 +19,23 @@ QPixmap DrawIcon(int size) {
     p.scale(size / 64.0, size / 64.0);
 
     QLinearGradient tile(0, 0, 0, 64);
-    tile.setColorAt(0, QColor(0x2B, 0x3A, 0x4C));
-    tile.setColorAt(1, QColor(0x10, 0x17, 0x20));
-    p.setPen(QPen(QColor(0x4A, 0x5E, 0x75), 1.5));
+    tile.setColorAt(0, QColor(0x5A, 0xA6, 0xF5));
+    tile.setColorAt(1, QColor(0x1D, 0x6A, 0xD4));
+    p.setPen(QPen(QColor(0x17, 0x58, 0xB5), 1.5));
     p.setBrush(tile);
     p.drawRoundedRect(QRectF(2, 2, 60, 60), 13, 13);
 
     // Three spectrum bars along the bottom.
     p.setPen(Qt::NoPen);
-    p.setBrush(QColor(0x1E, 0x9E, 0x4E));
+    p.setBrush(QColor(0xB5, 0xD6, 0xFB));
     const qreal heights[] = {10, 16, 7};
     for (int i = 0; i < 3; ++i)
         p.drawRoundedRect(QRectF(36 + i * 7.5, 54 - heights[i], 5.5, heights[i]), 1.5, 1.5);
 
     // The double note.
     QLinearGradient ink(0, 10, 0, 52);
-    ink.setColorAt(0, QColor(0x7D, 0xF5, 0xA8));
-    ink.setColorAt(1, QColor(0x2E, 0xC4, 0x6B));
+    ink.setColorAt(0, QColor(0xFF, 0xFF, 0xFF));
+    ink.setColorAt(1, QColor(0xD8, 0xE9, 0xFF));
     p.setBrush(ink);
     QPainterPath note;
     note.addRect(QRectF(22, 14, 4.5, 30));  // left stem

@@ -1,6 +1,6 @@
 #pragma once
-// The player's own icon, drawn here at every size a tray or task bar asks for: a double
-// note over three spectrum bars on a dark rounded tile, in the colours of the skins.
+// The player's own icon, drawn here at every size a tray or task bar asks for: a white double
+// note over three spectrum bars on a blue rounded tile, like the skins' title icons.
 
 #include <QIcon>
 

@@ -31,6 +31,7 @@
 #include "ui/forms/WindowHelpers.h"
 #include "ui/playlist/TDDPlaylist.h"
 #include "ui/skin/TDDSkin.h"
+#include "ui/tray/TDDTrayIcon.h"
 #include "ui/visual/TDDVIS.h"
 #include "ui/windows/MainLyrics.h"
 #include "ui/windows/MainWindowPorts.h"
@@ -70,6 +71,7 @@ TQorMain::TQorMain(MainWindowContext context)
     CreateControls();
     DDWindow1->installEventFilter(this);
     CreateMenus();
+    CreateTrayIcon();
     ConnectCommands();
     ConnectInput();
     DefaultDialogs();
@@ -225,6 +227,24 @@ void TQorMain::CreatePluginHost() {
         });
     }
 }
+void TQorMain::CreateTrayIcon() {
+    trycn_main = new TDDTrayIcon(this, this);
+    trycn_main->SetHint("Velmo");
+    trycn_main->SetPopupMenu(pm_main);
+    trycn_main->SetRestoreOn(TDDTrayIconClicks::ticLeftClick);
+    trycn_main->SetPopupMenuOn(TDDTrayIconClicks::ticRightClickUp);
+    // Minimising puts every player window that shows into the tray, the button bar of the
+    // desktop lyrics included.
+    trycn_main->AppWindows = [this] {
+        std::vector<QWidget*> windows;
+        for (ListedForm* f : forms_.Forms())
+            windows.push_back(f->FormWidget());
+        if (dlrcButton_)
+            windows.push_back(dlrcButton_.get());
+        return windows;
+    };
+    trycn_main->Loaded();
+}
 void TQorMain::StartUpdateCheck() {}
 void TQorMain::LoadPlaylist() {
     controller_->LoadPlaylist();
@@ -314,6 +334,7 @@ void TQorMain::ActivateFromHandover() {
 }
 
 void TQorMain::RestoreAndRaise() {
+    trycn_main->Restore();  // the windows the tray holds come back too
     show();
     setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
     raise();

@@ -48,6 +48,7 @@ class TQorLrc;
 class TQorShare;
 class TScrollText;
 class TUSGeneralPurpose;
+class TDDTrayIcon;
 
 // What the process entry hands to the main window. The main thread and the worker
 // registry are required and must outlive the window.
@@ -165,6 +166,8 @@ class TQorMain : public TSkinnedWindow {
     TDDLinkLabel* lbl_rnd = nullptr;
     TDDVIS* dvs_1 = nullptr;
     QMenu* pm_main = nullptr;
+    // The notification-area icon: a left click restores, a right click opens pm_main.
+    TDDTrayIcon* trycn_main = nullptr;
     QMenu* pmm_skin = nullptr;
     QMenu* pmm_eq = nullptr;
     QMenu* pmdel = nullptr;
@@ -229,6 +232,7 @@ class TQorMain : public TSkinnedWindow {
     void ToggleLyricDisplay();
     void CreateAudioEngine();
     void CreatePluginHost();
+    void CreateTrayIcon();
     void StartUpdateCheck();
     void LoadPlaylist();
     void HandleStartupCommandLine();

@@ -42,6 +42,7 @@
 #include "ui/lyrics/TDDLrcShow.h"
 #include "ui/playlist/TDDPlaylist.h"
 #include "ui/skin/TDDSkin.h"
+#include "ui/tray/TDDTrayIcon.h"
 #include "ui/windows/MainWindowPorts.h"
 #include "ui/windows/TQorDeskTopLrc.h"
 #include "ui/windows/TQorDlrcButton.h"
@@ -165,7 +166,7 @@ void TQorMain::ConnectCommands() {
     lbl_open->OnClick = [this](QWidget*) { lbl_openClick(); };
     btn_share->OnClick = [this](QWidget*) { btn_shareClick(); };
     btn_lrc->OnClick = [this](QWidget*) { btn_lrcClick(); };
-    btn_min->OnClick = [this](QWidget*) { showMinimized(); };
+    btn_min->OnClick = [this](QWidget*) { trycn_main->Minimize(); };
     btn_close->OnClick = [this](QWidget*) { close(); };
     // Give memory the player no longer uses back to the system now and then.
     tmr_chk.setInterval(kMemoryTrimMs);
