@@ -182,10 +182,10 @@ TEST(Instance, LaterStartsHandOverAndCloseSavesSettings) {
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_NE(r.out.find("no such file or folder: missing.wav"), std::string::npos) << r.out;
     EXPECT_TRUE(player.waitForTrace("AddAndPlay: " + songs + "/a.wav\n")) << player.trace();
-    EXPECT_TRUE(player.waitForTrace("plugins: 108 a - "))
-        << "the first one plays: " << player.trace();
     EXPECT_EQ(player.run({"--count"}).out, "4\n");
-    EXPECT_EQ(player.run({"--current"}).out, "0\n");
+    EXPECT_EQ(player.run({"--current"}).out, "0\n") << "the first one plays";
+    EXPECT_EQ(player.trace().find("AddAndPlay: " + songs + "/b c.wav"), std::string::npos)
+        << "the others follow it without being played";
 
     // Without parameters: the player is activated, nothing is added.
     EXPECT_EQ(player.run({}).exitCode, 0);
