@@ -1,5 +1,6 @@
 #include "ui/lyrics/TQorSlrc.h"
 
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -100,11 +101,15 @@ void TQorSlrc::CreateControls() {
 }
 
 QString TQorSlrc::StatusText() const {
-    return lbl_state->text();
+    return lbl_state->toolTip();
 }
 
 void TQorSlrc::ShowState(const QString& text) {
-    lbl_state->setText(text);
+    // One line at the foot of the dialog: a long file name is elided there and shown
+    // whole in the tooltip.
+    const QFontMetrics metrics(lbl_state->font());
+    lbl_state->setText(metrics.elidedText(text, Qt::ElideMiddle, lbl_state->width()));
+    lbl_state->setToolTip(text);
 }
 
 void TQorSlrc::btn_SClick() {

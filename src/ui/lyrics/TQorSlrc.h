@@ -44,6 +44,7 @@ class TQorSlrc : public QDialog {
     void btn_downClick();
     bool Searching() const { return searchId_ != 0; }
     bool Downloading() const { return downloadId_ != 0; }
+    // The whole text of the status line.
     QString StatusText() const;
 
     QWidget* pnl_1 = nullptr;

@@ -211,7 +211,7 @@ std::string MainLyrics::Downloaded(const SourceLyric& lyric) {
     if (!problem.empty())
         return problem;
     if (!HasTimedLines(text))
-        return "歌词已保存为“" + name + "”，但它没有时间标签，不能随歌曲滚动";
+        return "歌词已保存，但它没有时间标签，不能随歌曲滚动";
     return "歌词已下载并保存为“" + name + "”";
 }
 
