@@ -133,6 +133,14 @@ TEST(LyricSources, TimeOutAndNoServerAreFailures) {
     EXPECT_FALSE(LrclibSource("http://x", false).Enabled());
 }
 
+TEST(LyricSources, LrclibAddressFromEnvironmentSettingOrDefault) {
+    EXPECT_EQ(ResolveLrclibUrl(nullptr, ""), "https://lrclib.net");
+    EXPECT_EQ(ResolveLrclibUrl("", " http://mirror/ "), "http://mirror");
+    EXPECT_EQ(ResolveLrclibUrl("http://127.0.0.1:9/", "http://mirror"), "http://127.0.0.1:9");
+    EXPECT_EQ(ResolveLrclibUrl("off", "http://mirror"), "");
+    EXPECT_FALSE(LrclibSource(ResolveLrclibUrl(nullptr, "OFF"), true).Enabled());
+}
+
 TEST(LyricSources, ProductServerSearchAndDownload) {
     test::BypassProxiesForLocalhost();
     TestHttpServer web;

@@ -21,13 +21,12 @@ std::string WithoutTrailingSlashes(std::string url) {
 }  // namespace
 
 std::string ResolveLrclibUrl(const char* envValue, const std::string& configured) {
-    if (envValue) {
-        std::string url = WithoutTrailingSlashes(envValue);
-        if (!url.empty())
-            return url;
-    }
-    std::string url = WithoutTrailingSlashes(configured);
-    return url.empty() ? std::string(kDefaultLrclibUrl) : url;
+    std::string url = envValue ? WithoutTrailingSlashes(envValue) : std::string();
+    if (url.empty())
+        url = WithoutTrailingSlashes(configured);
+    if (url.empty())
+        return kDefaultLrclibUrl;
+    return EqualsIgnoreCaseAscii(url, "off") ? std::string() : url;
 }
 
 LrclibSource::LrclibSource(std::string baseUrl, bool enabled, HttpOptions limits)

@@ -17,7 +17,8 @@ inline constexpr const char* kDefaultLrclibUrl = "https://lrclib.net";
 inline constexpr const char* kLrclibEnvVariable = "VELMO_LRCLIB";
 
 // `envValue` (VELMO_LRCLIB) when set and not empty, else `configured`, else the default;
-// trailing slashes are dropped.
+// trailing slashes are dropped. "off" in either gives an empty address, which switches
+// the source off (tests and offline use).
 std::string ResolveLrclibUrl(const char* envValue, const std::string& configured);
 
 class LrclibSource : public LyricSource {
