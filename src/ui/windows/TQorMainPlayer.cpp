@@ -7,7 +7,6 @@
 #include "core/audio/AudioTagReader.h"
 #include "core/audio/EqualizerPresets.h"
 #include "core/audio/TAudioEngine.h"
-#include "core/base/Trace.h"
 #include "core/player/AudioEnginePort.h"
 #include "core/player/PlayerController.h"
 #include "core/player/TagFiller.h"
