@@ -32,10 +32,11 @@ LENGTH=$((SECONDS_PLAYED + 30))
 ffmpeg -hide_banner -loglevel error -f lavfi -i "sine=frequency=330:duration=$LENGTH" \
   -ac 2 -ar 44100 -c:a libmp3lame -b:a 192k -metadata title="桌面歌词" -metadata artist="Velmo" \
   "$WORK/track.mp3"
-# A new line every 3 s, each a different text of twelve to twenty characters.
+# A new line every 3 s, two texts taking turns.
 {
   for ((i = 0; i * 3 < LENGTH; i++)); do
-    printf '[%02d:%02d.00]第%d句 我们一起唱着这首歌直到天亮\r\n' $((i * 3 / 60)) $((i * 3 % 60)) "$i"
+    if ((i % 2)); then text="晨光里的单车穿过安静的街道"; else text="我们一起唱着这首歌直到天亮"; fi
+    printf '[%02d:%02d.00]第%d句 %s\r\n' $((i * 3 / 60)) $((i * 3 % 60)) "$i" "$text"
   done
 } >"$WORK/track.lrc"
 
@@ -57,6 +58,7 @@ run() {  # name, then whether to switch the desktop lyrics off
   import -display "$DISPLAY" -window root "$dir/a.png"
   sleep 3.2
   import -display "$DISPLAY" -window root "$dir/b.png"
+  [ -n "${DLRC_SHOTS:-}" ] && cp "$dir/b.png" "$DLRC_SHOTS/${1// /-}.png"
   local changed
   changed=$(compare -metric AE "$dir/a.png" "$dir/b.png" null: 2>&1 || true)
   local before after
