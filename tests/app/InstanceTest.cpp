@@ -265,6 +265,8 @@ TEST(Instance, ManyIdleConnectionsDoNotCloseTheChannel) {
     EXPECT_EQ(idle.size(), 300u) << "the channel went away";
     const auto r = player.run({QString::fromStdString(dir.file("a.wav"))});
     EXPECT_EQ(r.exitCode, 0) << r.out;
+    // Hand-overs are gathered for a moment before the player acts on them.
+    EXPECT_TRUE(player.waitForTrace("AddAndPlay: " + dir.file("a.wav") + "\n"));
     EXPECT_EQ(player.run({"--count"}).out, "1\n");
     for (int fd : idle)
         ::close(fd);
