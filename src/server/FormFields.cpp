@@ -10,41 +10,6 @@ namespace velmo::server {
 
 namespace {
 
-int HexValue(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
-std::optional<std::string> PercentDecode(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c == '+') {
-            out += ' ';
-        } else if (c == '%') {
-            if (i + 2 >= text.size())
-                return std::nullopt;
-            const int high = HexValue(text[i + 1]);
-            const int low = HexValue(text[i + 2]);
-            if (high < 0 || low < 0)
-                return std::nullopt;
-            out += static_cast<char>(high * 16 + low);
-            i += 2;
-        } else {
-            out += c;
-        }
-    }
-    if (out.find('\0') != std::string::npos)
-        return std::nullopt;
-    return out;
-}
-
 // iconv without //IGNORE: any byte sequence GB18030 does not define is a failure.
 std::optional<std::string> StrictGb18030ToUtf8(std::string_view bytes) {
     iconv_t cd = iconv_open("UTF-8", "GB18030");
@@ -84,9 +49,11 @@ std::optional<FormFields> DecodeForm(std::string_view body) {
         if (part.empty())
             continue;
         const std::size_t equals = part.find('=');
-        const std::optional<std::string> name = PercentDecode(part.substr(0, equals));
-        const std::optional<std::string> value = PercentDecode(
-            equals == std::string_view::npos ? std::string_view() : part.substr(equals + 1));
+        const std::optional<std::string> name =
+            PercentDecodeStrict(part.substr(0, equals), /*plusIsSpace=*/true);
+        const std::optional<std::string> value = PercentDecodeStrict(
+            equals == std::string_view::npos ? std::string_view() : part.substr(equals + 1),
+            /*plusIsSpace=*/true);
         if (!name || !value)
             return std::nullopt;
         std::optional<std::string> nameText = FieldTextToUtf8(*name);

@@ -27,37 +27,6 @@ std::string SchemeOf(std::string_view arg) {
     return LowerAscii(arg.substr(0, colon));
 }
 
-int HexValue(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
-// "%XX" escapes decoded byte for byte ('+' stays a plus: this is a path, not a form).
-std::optional<std::string> PercentDecode(std::string_view s) {
-    std::string out;
-    out.reserve(s.size());
-    for (std::size_t i = 0; i < s.size(); ++i) {
-        if (s[i] != '%') {
-            out.push_back(s[i]);
-            continue;
-        }
-        if (i + 2 >= s.size())
-            return std::nullopt;
-        const int hi = HexValue(s[i + 1]);
-        const int lo = HexValue(s[i + 2]);
-        if (hi < 0 || lo < 0 || (hi == 0 && lo == 0))
-            return std::nullopt;
-        out.push_back(static_cast<char>(hi * 16 + lo));
-        i += 2;
-    }
-    return out;
-}
-
 std::string AbsolutePath(const std::string& path, const std::string& workingFolder) {
     namespace fs = std::filesystem;
     fs::path p(path);
@@ -114,7 +83,7 @@ std::optional<std::string> LocalPathOfFileUri(std::string_view uri) {
     }
     if (rest.empty() || rest[0] != '/')
         return std::nullopt;
-    return PercentDecode(rest);
+    return PercentDecodeStrict(rest, /*plusIsSpace=*/false);  // a path keeps its '+'
 }
 
 ResolvedArguments ResolveArguments(const std::vector<std::string>& parameters,
