@@ -6,8 +6,10 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <stdexcept>
+#include <thread>
 
 namespace velmo::test {
 
@@ -75,6 +77,10 @@ void TestHttpServer::start() {
     if (port_ <= 0)
         throw std::runtime_error("cannot bind the test server");
     thread_ = std::thread([this] { server_.listen_after_bind(); });
+    // stop() does nothing to a server that is not running yet, so a test that ends at once
+    // would wait for ever in the destructor's join.
+    while (!server_.is_running())
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
 std::string TestHttpServer::host() const {
