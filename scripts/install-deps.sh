@@ -7,7 +7,7 @@ PACKAGES=(
   # toolchain
   build-essential cmake ninja-build pkg-config clang clang-format libclang-rt-14-dev
   # Qt 6
-  qt6-base-dev qt6-base-dev-tools qt6-webengine-dev libqt6svg6-dev libgl-dev
+  qt6-base-dev qt6-base-dev-tools qt6-webengine-dev qt6-svg-dev libgl-dev
   # core libraries
   libxml2-dev libpng-dev zlib1g-dev libcurl4-openssl-dev libtag1-dev
   libavformat-dev libavcodec-dev libswresample-dev libavutil-dev libopenmpt-dev
