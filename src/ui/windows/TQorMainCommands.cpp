@@ -44,6 +44,7 @@
 #include "ui/skin/TDDSkin.h"
 #include "ui/tray/TDDTrayIcon.h"
 #include "ui/windows/MainWindowPorts.h"
+#include "ui/windows/MenuItems.h"
 #include "ui/windows/TQorDeskTopLrc.h"
 #include "ui/windows/TQorDlrcButton.h"
 #include "ui/windows/TQorLrc.h"
@@ -77,12 +78,6 @@ bool FilterAccepts(const std::string& filter, const std::string& path) {
         if (LowerAscii(Trim(pattern)) == "*" + ext)
             return true;
     return false;
-}
-
-QAction* AddItem(QMenu* menu, const char* caption, std::function<void()> action) {
-    QAction* item = menu->addAction(QString::fromUtf8(caption));
-    QObject::connect(item, &QAction::triggered, menu, [action = std::move(action)] { action(); });
-    return item;
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "ui/controls/TDDSliderBlendEx.h"
 #include "ui/playlist/TDDPlaylist.h"
 #include "ui/visual/TDDVIS.h"
+#include "ui/windows/MenuItems.h"
 #include "ui/windows/TQorMain.h"
 
 namespace velmo {
@@ -32,12 +33,6 @@ bool AnySelected(const TDDPlaylistItems& items) {
         if (items.Items(i)->Selected)
             return true;
     return false;
-}
-
-QAction* AddItem(QMenu* menu, const char* caption, std::function<void()> action) {
-    QAction* item = menu->addAction(QString::fromUtf8(caption));
-    QObject::connect(item, &QAction::triggered, menu, [action = std::move(action)] { action(); });
-    return item;
 }
 
 }  // namespace
