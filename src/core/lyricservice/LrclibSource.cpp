@@ -9,7 +9,6 @@ namespace velmo {
 namespace {
 
 constexpr long kHttpOk = 200;
-constexpr long kHttpNotFound = 404;
 
 std::string WithoutTrailingSlashes(std::string url) {
     url = Trim(url);
@@ -58,21 +57,13 @@ SourceSearch LrclibSource::Search(const std::string& title, const std::string& s
 SourceLyric LrclibSource::GetRecord(const std::string& pathAndQuery, std::stop_token stop) {
     HttpOptions options = limits_;
     options.stop = stop;
-    const HttpReply reply = LyricGet(baseUrl_ + pathAndQuery, options);
-    SourceLyric result;
-    if (!reply.complete)
-        return result;
-    if (reply.status == kHttpNotFound) {
-        result.answer = SourceAnswer::Answered;
-        return result;
-    }
-    if (reply.status != kHttpOk)
-        return result;
-    if (std::optional<LrclibRecord> record = ParseLrclibRecord(reply.body)) {
-        result.answer = SourceAnswer::Answered;
-        result.text = record->hit.lyric.value_or(std::string());
-    }
-    return result;
+    return GetLyricRecord(baseUrl_ + pathAndQuery, options,
+                          [](const std::string& body) -> std::optional<std::string> {
+                              std::optional<LrclibRecord> record = ParseLrclibRecord(body);
+                              if (!record)
+                                  return std::nullopt;
+                              return record->hit.lyric.value_or(std::string());
+                          });
 }
 
 SourceLyric LrclibSource::Download(std::int64_t sourceId, std::stop_token stop) {

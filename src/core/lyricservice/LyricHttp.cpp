@@ -37,6 +37,28 @@ HttpReply LyricGet(const std::string& url, const HttpOptions& options) {
     return PerformTransfer(easy.get(), options);
 }
 
+SourceLyric GetLyricRecord(
+    const std::string& url, const HttpOptions& options,
+    const std::function<std::optional<std::string>(const std::string& body)>& lyricOf) {
+    constexpr long kHttpOk = 200;
+    constexpr long kHttpNotFound = 404;
+    const HttpReply reply = LyricGet(url, options);
+    SourceLyric result;
+    if (!reply.complete)
+        return result;
+    if (reply.status == kHttpNotFound) {
+        result.answer = SourceAnswer::Answered;
+        return result;
+    }
+    if (reply.status != kHttpOk)
+        return result;
+    if (std::optional<std::string> lyric = lyricOf(reply.body)) {
+        result.answer = SourceAnswer::Answered;
+        result.text = std::move(*lyric);
+    }
+    return result;
+}
+
 std::string QueryString(
     std::initializer_list<std::pair<std::string_view, std::string_view>> fields) {
     std::string query;

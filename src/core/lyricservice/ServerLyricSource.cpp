@@ -9,7 +9,6 @@ namespace velmo {
 namespace {
 
 constexpr long kHttpOk = 200;
-constexpr long kHttpNotFound = 404;
 
 }  // namespace
 
@@ -45,22 +44,8 @@ SourceSearch ServerLyricSource::Search(const std::string& title, const std::stri
 SourceLyric ServerLyricSource::Download(std::int64_t sourceId, std::stop_token stop) {
     HttpOptions options = limits_;
     options.stop = stop;
-    const HttpReply reply =
-        LyricGet(ServerUrl(host_, "/api/lyrics/" + std::to_string(sourceId)), options);
-    SourceLyric result;
-    if (!reply.complete)
-        return result;
-    if (reply.status == kHttpNotFound) {
-        result.answer = SourceAnswer::Answered;
-        return result;
-    }
-    if (reply.status != kHttpOk)
-        return result;
-    if (std::optional<std::string> lyric = ParseServerLyric(reply.body)) {
-        result.answer = SourceAnswer::Answered;
-        result.text = std::move(*lyric);
-    }
-    return result;
+    return GetLyricRecord(ServerUrl(host_, "/api/lyrics/" + std::to_string(sourceId)), options,
+                          ParseServerLyric);
 }
 
 }  // namespace velmo
