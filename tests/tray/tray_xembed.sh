@@ -29,12 +29,18 @@ pids+=($!)
 until_ok test -s "$work/display" || { echo "Xvfb did not start"; exit 1; }
 export DISPLAY=":$(cat "$work/display")"
 
-trayer --edge top --align right --widthtype pixel --width 100 --height 32 \
-  --transparent false >/dev/null 2>&1 &
-pids+=($!)
 panel_id() { xdotool search --name '^panel$' 2>/dev/null | head -1; }
 have_panel() { [ -n "$(panel_id)" ]; }
-until_ok have_panel || { echo "the tray did not start"; exit 1; }
+# On a machine busy with other tests the tray can be slow to map its panel, or lose its
+# first connection; it gets three tries.
+for attempt in 1 2 3; do
+  trayer --edge top --align right --widthtype pixel --width 100 --height 32 \
+    --transparent false >"$work/trayer.log" 2>&1 &
+  pids+=($!)
+  until_ok have_panel && break
+  kill "${pids[-1]}" 2>/dev/null
+  [ "$attempt" = 3 ] && { echo "the tray did not start"; cat "$work/trayer.log"; exit 1; }
+done
 panel=$(panel_id)
 
 mkdir -m 700 "$work/run" "$work/data"
