@@ -214,8 +214,6 @@ std::vector<std::string> Split(std::string_view s, char sep) {
     }
 }
 
-namespace {
-
 int HexDigitValue(char c) {
     if (c >= '0' && c <= '9')
         return c - '0';
@@ -225,8 +223,6 @@ int HexDigitValue(char c) {
         return c - 'A' + 10;
     return -1;
 }
-
-}  // namespace
 
 std::optional<std::string> PercentDecodeStrict(std::string_view s, bool plusIsSpace) {
     std::string out;

@@ -53,6 +53,9 @@ int StrToIntDef(std::string_view s, int def);
 // Splits on a single-byte separator; empty fields are kept.
 std::vector<std::string> Split(std::string_view s, char sep);
 
+// The value of a hexadecimal digit, either case; -1 for any other byte.
+int HexDigitValue(char c);
+
 // "%XX" escapes decoded byte for byte, for text from outside that must be exact: nullopt
 // for a broken escape or an escaped or plain NUL byte. `plusIsSpace` for form bodies and
 // query strings; paths keep their '+'.

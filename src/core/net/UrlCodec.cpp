@@ -12,16 +12,6 @@ bool IsAsciiAlnum(unsigned char c) {
     return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
 }
 
-int HexValue(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 void AppendEscaped(std::string& out, unsigned char byte) {
     out += '%';
     out += kHexDigits[byte >> 4];
@@ -36,7 +26,7 @@ unsigned char EscapeValue(std::string_view two) {
         ++i;
     unsigned value = 0;
     for (; i < two.size(); ++i) {
-        const int digit = HexValue(two[i]);
+        const int digit = HexDigitValue(two[i]);
         if (digit < 0)
             break;
         value = value * 16 + static_cast<unsigned>(digit);
