@@ -2,6 +2,7 @@
 
 #include <QLineEdit>
 
+#include "core/base/Trace.h"
 #include "ui/controls/TDDButton.h"
 #include "ui/forms/TPanel.h"
 
@@ -23,5 +24,9 @@ TQorShare::TQorShare() : TSkinnedWindow(kDesignWidth, kDesignHeight) {
 }
 
 TQorShare::~TQorShare() = default;
+
+void TQorShare::OpenStartPage(const std::string& url) {
+    Trace("ShareStartPage", url);
+}
 
 }  // namespace velmo

@@ -4,6 +4,10 @@
 // search box and paging buttons, and the panel that holds the page view and the result
 // list (which come with the online music work).
 
+#include <functional>
+#include <string>
+
+#include "core/online/OnlineSong.h"
 #include "ui/windows/SkinnedWindow.h"
 
 class QLineEdit;
@@ -21,6 +25,16 @@ class TQorShare : public TSkinnedWindow {
 
     TQorShare();
     ~TQorShare() override;
+
+    // Set by the main window. HandleLink puts a song link into the playlist (and plays it
+    // for "PL") and returns the link's id; SavePlaylist saves the playlist; AddSong appends
+    // a song found by the search, and with `play` makes it current and plays it.
+    std::function<std::string(const std::string& link)> HandleLink;
+    std::function<void()> SavePlaylist;
+    std::function<void(const OnlineSong& song, bool play)> AddSong;
+
+    // Opens `url` (the start page) in the page view, creating the view first if needed.
+    void OpenStartPage(const std::string& url);
 
     TDDButton* btn_back = nullptr;
     TDDButton* btn_forward = nullptr;
