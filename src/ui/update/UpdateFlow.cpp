@@ -3,7 +3,7 @@
 namespace velmo {
 
 bool RunUpdate(QWidget* /*parent*/, const UpdateCheckResult& /*result*/,
-               const std::string& /*dataFolder*/) {
+               const std::string& /*dataFolder*/, const std::string& /*publicKeyBase64*/) {
     return false;
 }
 

@@ -11,9 +11,13 @@ class QWidget;
 namespace velmo {
 
 // Runs the update window modally for `result` (an update must be available), keeping the
-// download in `dataFolder` + "update/". Returns true when a verified installer was started
-// and the player should now close; false leaves the player running (nothing offered, the
-// download failed, the signature did not match, or the user closed the window).
-bool RunUpdate(QWidget* parent, const UpdateCheckResult& result, const std::string& dataFolder);
+// download in `dataFolder` + "update/". The installer must carry a valid signature by
+// `publicKeyBase64` (Network/UPDATE KEY: pass ReadUpdateKey(config) from
+// core/config/UpdateKey.h; empty means the project's own release key).
+// Returns true when a verified installer was started and the player should now close;
+// false leaves the player running (nothing offered, the download failed, the signature
+// did not match, or the user closed the window first).
+bool RunUpdate(QWidget* parent, const UpdateCheckResult& result, const std::string& dataFolder,
+               const std::string& publicKeyBase64 = {});
 
 }  // namespace velmo
