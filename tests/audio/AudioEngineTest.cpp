@@ -324,10 +324,11 @@ class EngineNetTest : public EngineTest {
                                              });
         });
         server.start();
-        engine->OnDownload = [this](const void* buffer, std::uint32_t length, void* user) {
+        engine->OnDownload = [this](const void* buffer, std::uint32_t length,
+                                    std::uint64_t generation) {
             std::lock_guard lock(mutex);
             downloadOnMain = downloadOnMain || loop.isMainThread();
-            userSeen = userSeen || user != nullptr;
+            foreignGeneration = foreignGeneration || generation != engine->StreamGeneration();
             if (!buffer) {
                 ++nullBlocks;
                 return;
@@ -349,7 +350,7 @@ class EngineNetTest : public EngineTest {
     int nullBlocks = 0;
     bool afterEnd = false;
     bool downloadOnMain = false;
-    bool userSeen = false;
+    bool foreignGeneration = false;
 };
 
 }  // namespace
@@ -364,7 +365,7 @@ TEST_F(EngineNetTest, AnAddressIsTriedAsAFileThenConnectsAndPlays) {
     EXPECT_EQ(downloaded, song);
     EXPECT_FALSE(afterEnd);
     EXPECT_FALSE(downloadOnMain);
-    EXPECT_FALSE(userSeen);
+    EXPECT_FALSE(foreignGeneration);
     EXPECT_TRUE(engine->NetDownloadComplete);
     EXPECT_EQ(engine->GetLength(), 1000);
 }
@@ -385,9 +386,13 @@ TEST_F(EngineNetTest, StopDuringANetworkOpenStopsAtOnceAndFailsWhenTheWorkerEnds
         std::lock_guard lock(mutex);
         return !downloaded.empty();
     }));
+    const std::uint64_t abandoned = engine->StreamGeneration();
     engine->Stop();
     EXPECT_EQ(engine->State(), E::kStopped);
     EXPECT_EQ(states, (std::vector<int>{E::kConnecting, E::kStopped}));
+    // Its blocks name a stream the engine no longer answers for.
+    EXPECT_NE(abandoned, 0u);
+    EXPECT_EQ(engine->StreamGeneration(), 0u);
     ASSERT_TRUE(loop.pumpUntil([&] { return !errors.empty() && workers.running() == 0; }));
     EXPECT_EQ(errors, (std::vector<std::pair<int, int>>{{E::kOpenFailed, 5}}));
     EXPECT_EQ(engine->State(), E::kOpenFailed);

@@ -77,13 +77,15 @@ void TAudioEngine::Play(const std::string& name) {
     }
     url_ = name;
     layer_.FreeStream(stream_);
-    ++playSerial_;
+    streamGeneration_ = ++playSerial_;
     startOpening(name);
 }
 
 void TAudioEngine::Stop() {
-    if (openThread_)
+    if (openThread_) {
         workers_.requestStop(openThread_);
+        streamGeneration_ = 0;  // the stream being opened is abandoned
+    }
     layer_.StopStream(stream_);
     changeState(kStopped);
 }
@@ -171,6 +173,8 @@ AudioHandle TAudioEngine::openInWorker(const std::string& name, std::stop_token 
                                        int& failure) {
     NetFileSize = 0;
     NetBytesReceived = 0;
+    // Play waits for this worker, so the count is this stream's for the whole open.
+    const std::uint64_t generation = playSerial_;
     // No stream was handed over, so a network failure's detail is what any query of it
     // gives: the handle error, which the controller takes as a network failure.
     failure = static_cast<int>(AudioError::Handle);
@@ -201,8 +205,8 @@ AudioHandle TAudioEngine::openInWorker(const std::string& name, std::stop_token 
         return 0;
     stream = layer_.OpenUrlStream(
         name,
-        [this](const std::uint8_t* block, std::size_t length, bool complete) {
-            onDownloadBlock(block, length, complete);
+        [this, generation](const std::uint8_t* block, std::size_t length, bool complete) {
+            onDownloadBlock(generation, block, length, complete);
         },
         stop);
     if (!stream) {
@@ -222,13 +226,14 @@ AudioHandle TAudioEngine::openInWorker(const std::string& name, std::stop_token 
     return stream;
 }
 
-void TAudioEngine::onDownloadBlock(const std::uint8_t* block, std::size_t length, bool complete) {
+void TAudioEngine::onDownloadBlock(std::uint64_t generation, const std::uint8_t* block,
+                                   std::size_t length, bool complete) {
     if (!block)
         NetDownloadComplete = complete;
     if (!OnDownload)
         return;
     try {
-        OnDownload(block, static_cast<std::uint32_t>(length), nullptr);
+        OnDownload(block, static_cast<std::uint32_t>(length), generation);
     } catch (...) {
         // The handler's failures are its own; the download goes on.
     }
@@ -239,6 +244,7 @@ void TAudioEngine::completeOpening(AudioHandle stream, int failure) {
     if (stream_) {
         startStream();
     } else {
+        streamGeneration_ = 0;
         state_ = kOpenFailed;
         report(kOpenFailed, failure);
     }

@@ -62,12 +62,12 @@ class TAudioEngine final : public TagReader {
     using TickHandler = std::function<void(int state, int lengthMs, int positionMs,
                                            std::span<const float, kSpectrumBlock> spectrum,
                                            std::span<const std::int32_t, kSampleBlock> samples)>;
-    // (buffer, length, user): buffer is null once at the end of a download that
-    // delivered anything; user is always null. Runs on the download thread and must not
-    // wait for the main thread (post to it instead): freeing a stream waits for its
-    // download thread.
+    // (buffer, length, generation): buffer is null once at the end of a download that
+    // delivered anything; generation names the stream the block belongs to (see
+    // StreamGeneration). Runs on the download thread and must not wait for the main
+    // thread (post to it instead): freeing a stream waits for its download thread.
     using DownloadHandler =
-        std::function<void(const void* buffer, std::uint32_t length, void* user)>;
+        std::function<void(const void* buffer, std::uint32_t length, std::uint64_t generation)>;
     using ErrorHandler = std::function<void(int code, int detail)>;
 
     TAudioEngine(AudioLayer& layer, MainThread& main, WorkerRegistry& workers,
@@ -90,6 +90,10 @@ class TAudioEngine final : public TagReader {
     TTags ReadTags(const std::string& fileName) override;
 
     int State() const { return state_; }
+    // Any thread. The generation of the stream being opened or played: each Play gives
+    // its stream a new one; 0 once a pending open was abandoned or failed. A download
+    // whose generation this no longer answers belongs to a stream that is gone.
+    std::uint64_t StreamGeneration() const { return streamGeneration_; }
     int Bitrate() const { return bitrate_; }
     const std::string& Filter() const { return filter_; }
     const std::string& Url() const { return url_; }
@@ -118,7 +122,8 @@ class TAudioEngine final : public TagReader {
     void completeOpening(AudioHandle stream, int failure);
     void startStream();
     void onStreamEnd(std::uint64_t serial);
-    void onDownloadBlock(const std::uint8_t* block, std::size_t length, bool complete);
+    void onDownloadBlock(std::uint64_t generation, const std::uint8_t* block, std::size_t length,
+                         bool complete);
     void tick();
     void changeState(int state);
     void report(int code, int detail);
@@ -147,6 +152,7 @@ class TAudioEngine final : public TagReader {
     std::shared_ptr<std::latch> openerDone_;
     // Counts Play requests, so that an end report of an earlier stream is dropped.
     std::atomic<std::uint64_t> playSerial_{0};
+    std::atomic<std::uint64_t> streamGeneration_{0};
     std::string outputNotice_;
 
     std::array<float, kSpectrumBlock> spectrum_{};
