@@ -1,0 +1,34 @@
+#pragma once
+// Ed25519 signatures over whole files: how the player knows an installer it downloaded was
+// made by the project. Keys and signatures travel as Base64 of their raw bytes (32 and 64).
+
+#include <string>
+#include <string_view>
+
+namespace velmo {
+
+enum class SignatureCheck {
+    Valid,
+    BadSignature,  // well-formed, but not made by this key over these bytes
+    BadKey,        // the key is not 32 bytes of Base64
+    Malformed,     // the signature is not 64 bytes of Base64
+    Unreadable,    // the file could not be read
+};
+
+bool VerifyEd25519(std::string_view message, std::string_view signatureBase64,
+                   std::string_view publicKeyBase64);
+SignatureCheck VerifyFileSignature(std::string_view path, std::string_view signatureBase64,
+                                   std::string_view publicKeyBase64);
+
+// Signs with a private key in PEM form; empty when the key cannot be used. Releases sign
+// with the openssl tool; this serves tests and tools that make their own keys.
+std::string SignEd25519(std::string_view message, std::string_view privateKeyPem);
+
+// A fresh key pair: the private key as PEM and the public key as Base64.
+struct Ed25519KeyPair {
+    std::string privatePem;
+    std::string publicBase64;
+};
+Ed25519KeyPair GenerateEd25519KeyPair();
+
+}  // namespace velmo
