@@ -29,6 +29,7 @@
 #include "core/shell/Handover.h"
 #include "ui/base/QtMainThread.h"
 #include "ui/base/VelmoApplication.h"
+#include "ui/share/VelmoScheme.h"
 #include "ui/windows/TQorMain.h"
 
 namespace velmo {
@@ -106,6 +107,8 @@ int RunPlayer(int argc, char** argv, const std::optional<std::string>& runtime,
     // XWayland unless the user chose a platform.
     if (!std::getenv("QT_QPA_PLATFORM") && std::getenv("WAYLAND_DISPLAY"))
         ::setenv("QT_QPA_PLATFORM", "xcb", 1);
+    // The web engine learns of the player's links before the application exists.
+    RegisterVelmoScheme();
     VelmoApplication app(argc, argv);
     app.setApplicationName("velmo");
     app.setApplicationVersion(VELMO_VERSION);

@@ -1,0 +1,26 @@
+#pragma once
+// The share window's web page: every navigation passes its address to the window first,
+// which takes the player's own links out of the browser.
+
+#include <QWebEnginePage>
+
+#include <functional>
+#include <string>
+
+namespace velmo {
+
+class SharePage : public QWebEnginePage {
+    Q_OBJECT
+  public:
+    using QWebEnginePage::QWebEnginePage;
+
+    // Gets the address as text before the page opens it; returns true to cancel it.
+    std::function<bool(const std::string& url)> OnBeforeNavigate;
+
+  protected:
+    bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override;
+    // Pages never open new windows (the browser's Ctrl+N and target="_blank").
+    QWebEnginePage* createWindow(WebWindowType type) override;
+};
+
+}  // namespace velmo
