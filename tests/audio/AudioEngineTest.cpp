@@ -242,6 +242,22 @@ TEST_F(EngineTest, TheTickCarriesPositionLengthAndTheSpectrumOfWhatPlays) {
     EXPECT_FALSE(silent(tick));
 }
 
+TEST_F(EngineTest, WhatNobodyLooksAtIsNotWorkedOut) {
+    playAndWait(wav({.seconds = 2.0, .frequency = 1000, .amplitude = 1.0}));
+    bool shown = false;
+    engine->SpectrumWanted = [&] { return shown; };
+    engine->SamplesWanted = false;
+    run(300);
+    EXPECT_EQ(tick.state, E::kPlaying);
+    EXPECT_NEAR(tick.position, 300, 20);
+    EXPECT_TRUE(silent(tick)) << "a hidden spectrum and unread samples stay silent";
+    shown = true;
+    run(50);
+    EXPECT_EQ(peakBin(tick), 23u) << "the spectrum comes back with the window";
+    EXPECT_TRUE(std::all_of(tick.samples.begin(), tick.samples.end(),
+                            [](std::int32_t v) { return v == 0; }));
+}
+
 TEST_F(EngineTest, TheTickAllocatesNothing) {
     playAndWait(wav({.seconds = 2.0}));
     run(200);

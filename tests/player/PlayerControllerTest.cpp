@@ -175,7 +175,7 @@ TEST(PlayerController, PlayingReportDrivesTheWindowAndTheOtherParts) {
 TEST(PlayerController, TickShowsTimeAndFeedsTheDesktopLyricEveryThirdTick) {
     Rig rig;
     std::vector<std::string> lines;
-    rig.controller.Hooks.lyricLineAt = [](int) { return std::string("  "); };
+    rig.controller.Hooks.lyricLineAt = [](int, std::string& line) { line = "  "; };
     rig.controller.Hooks.showDesktopLyric = [&](const std::string& l) { lines.push_back(l); };
     const int hour = 3600 * 1000;
     for (int i = 0; i < 6; ++i)
@@ -198,6 +198,35 @@ TEST(PlayerController, TickShowsTimeAndFeedsTheDesktopLyricEveryThirdTick) {
         rig.controller.OnTick(EngineState::kPlaying, 0, 0, kSilence);
     EXPECT_EQ(rig.view.spectrumFrames, 7);
     EXPECT_EQ(lines.size(), 2u);
+}
+
+TEST(PlayerController, TheTimeIsFormattedOnlyWhenItsWholeSecondsMove) {
+    Rig rig;
+    // (position, length, whether the display is written)
+    const struct {
+        int position, length;
+        bool written;
+    } ticks[] = {
+        {1000, 60000, true},                        // the first tick always writes
+        {1049, 60000, false},                       // same second
+        {1999, 60000, false}, {2000, 60000, true},  // the position's second moves
+        {2000, 61000, true},  // the length moves (a stream that learns its length)
+        {-30, 61000, true},   // a negative position shows as 00:00
+        {0, 61000, false},
+    };
+    for (const auto& t : ticks) {
+        const int before = rig.view.timeWrites;
+        rig.controller.OnTick(EngineState::kPlaying, t.length, t.position, kSilence);
+        EXPECT_EQ(rig.view.timeWrites - before, t.written ? 1 : 0) << t.position << "/" << t.length;
+    }
+    EXPECT_EQ(rig.view.time, "00:00/01:01");
+    // A drag writes its own target into the display: after it the tick writes again,
+    // though the seconds are the same.
+    rig.controller.PositionPressed();
+    rig.controller.PositionReleased();
+    const int before = rig.view.timeWrites;
+    rig.controller.OnTick(EngineState::kPlaying, 61000, 0, kSilence);
+    EXPECT_EQ(rig.view.timeWrites, before + 1);
 }
 
 TEST(PlayerController, NetworkErrorRetriesOnceASecondLater) {

@@ -34,7 +34,10 @@ class FakeEngine : public PlayerEngine {
 class FakeView : public PlayerView {
   public:
     void ShowStateText(const std::string& t) override { stateText = t; }
-    void ShowTime(const std::string& t) override { time = t; }
+    void ShowTime(const std::string& t) override {
+        time = t;
+        ++timeWrites;
+    }
     void ShowTitle(const std::string& t) override { title = t; }
     void SetPlayChecked(bool c) override { playChecked = c; }
     void SetPositionMax(int s) override { positionMax = s; }
@@ -54,7 +57,7 @@ class FakeView : public PlayerView {
     bool playChecked = false, volumeEnabled = true, mute = false, lyricButton = true,
          visible = true;
     bool listShown = false;
-    int positionMax = 0, positionValue = 0, volume = 65, spectrumFrames = 0;
+    int positionMax = 0, positionValue = 0, volume = 65, spectrumFrames = 0, timeWrites = 0;
     std::vector<std::string> notices;
 };
 

@@ -297,11 +297,16 @@ void TAudioEngine::tick() {
     std::span<const float, kSpectrumBlock> spectrum = silentSpectrum_;
     std::span<const std::int32_t, kSampleBlock> samples = silentWave_;
     if (state == kPlaying) {
-        layer_.ReadSpectrum(stream_,
-                            std::span<float, kSpectrumBins>(spectrum_.data(), kSpectrumBins));
-        layer_.ReadRecentSamples(stream_, samples_.data(), kSampleBytes);
-        spectrum = spectrum_;
-        samples = samples_;
+        // Twenty times a second: only what someone looks at is worked out.
+        if (!SpectrumWanted || SpectrumWanted()) {
+            layer_.ReadSpectrum(stream_,
+                                std::span<float, kSpectrumBins>(spectrum_.data(), kSpectrumBins));
+            spectrum = spectrum_;
+        }
+        if (SamplesWanted) {
+            layer_.ReadRecentSamples(stream_, samples_.data(), kSampleBytes);
+            samples = samples_;
+        }
     }
     const int length = GetLength();
     OnTick(state, length, position, spectrum, samples);

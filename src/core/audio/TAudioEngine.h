@@ -103,6 +103,13 @@ class TAudioEngine final : public TagReader {
     StateHandler OnStateChange;
     EndHandler OnEnd;
     TickHandler OnTick;
+    // Asked by every tick that plays: whether anyone draws the spectrum now (the main
+    // window shows it only while it is visible). When not, the tick hands out the silent
+    // block and leaves the analysis undone. Unset means always.
+    std::function<bool()> SpectrumWanted;
+    // Whether the owner reads the sample block at all; one that does not spares the tick
+    // converting it and gets the silent block.
+    bool SamplesWanted = true;
     DownloadHandler OnDownload;
     ErrorHandler OnError;
 

@@ -1,5 +1,7 @@
 #include "core/player/PlayerController.h"
 
+#include <algorithm>
+
 #include "core/base/Text.h"
 #include "core/base/Trace.h"
 #include "core/player/PlaybackFailure.h"
@@ -131,11 +133,14 @@ void PlayerController::VolumeReleased() {
 
 void PlayerController::PositionPressed() {
     positionDragging_ = true;
+    // The display shows where the drag points meanwhile: the next tick writes it anew.
+    timeShown_ = false;
 }
 
 void PlayerController::PositionReleased() {
     engine_.SetPosition(view_.PositionValue() * 1000);
     positionDragging_ = false;
+    timeShown_ = false;
 }
 
 void PlayerController::AddAndPlay(const std::string& text) {
@@ -353,22 +358,43 @@ bool PlayerController::ApplyPlayMode() {
 }
 
 void PlayerController::OnTick(int, int lengthMs, int positionMs, std::span<const float> spectrum) {
+    // Twenty times a second, and mostly nothing shown changes: the controls are only
+    // touched, and the time only formatted, when the whole seconds move.
     if (!positionDragging_)
         view_.SetPositionValue(positionMs / 1000);
-    view_.ShowTime(PositionAndLength(positionMs, lengthMs));
+    ShowTimeIfChanged(positionMs, lengthMs);
     ++tickCounter_;
     if (view_.MainWindowVisible())
         view_.DrawSpectrum(spectrum);
     if (tickCounter_ == 3 && view_.LyricButtonChecked()) {
-        std::string line =
-            Hooks.lyricLineAt ? Hooks.lyricLineAt(engine_.GetPosition()) : std::string();
-        if (Trim(line).empty())
-            line = kEmptyLyricLine;
+        // One buffer for the line, kept from tick to tick, so that no text is allocated.
+        lyricLine_.clear();
+        if (Hooks.lyricLineAt)
+            Hooks.lyricLineAt(engine_.GetPosition(), lyricLine_);
+        if (IsBlank(lyricLine_))
+            lyricLine_ = kEmptyLyricLine;
         if (Hooks.showDesktopLyric)
-            Hooks.showDesktopLyric(line);
+            Hooks.showDesktopLyric(lyricLine_);
     }
     if (tickCounter_ > 2)
         tickCounter_ = 0;
+}
+
+void PlayerController::ShowTimeIfChanged(int positionMs, int lengthMs) {
+    // The display shows whole seconds (negative times as 0): equal seconds, equal text.
+    const int position = std::max(positionMs, 0) / 1000;
+    const int length = std::max(lengthMs, 0) / 1000;
+    if (timeShown_ && position == shownPosition_ && length == shownLength_)
+        return;
+    view_.ShowTime(PositionAndLength(positionMs, lengthMs));
+    timeShown_ = true;
+    shownPosition_ = position;
+    shownLength_ = length;
+}
+
+bool PlayerController::IsBlank(std::string_view text) {
+    return std::all_of(text.begin(), text.end(),
+                       [](char c) { return static_cast<unsigned char>(c) <= 32; });
 }
 
 }  // namespace velmo

@@ -12,6 +12,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "core/base/Timer.h"
 #include "core/config/Settings.h"
@@ -92,6 +93,9 @@ class PlayerController {
     void OnPlaying();
     void StartLyricLookup(const TDDPlaylistItem& entry);
     void ShowPanelRule();
+    void ShowTimeIfChanged(int positionMs, int lengthMs);
+    // Every byte a blank or control character (what trimming would remove).
+    static bool IsBlank(std::string_view text);
     TDDPlaylistItem* CurrentEntry();
     PlaylistSaver& Saver();
     void ReportSave(const TPlaylistWriteResult& result);
@@ -103,6 +107,12 @@ class PlayerController {
     std::unique_ptr<Timer> retryTimer_;  // tmr_lanerr
     std::unique_ptr<PlaylistSaver> saver_;
     int tickCounter_ = 0;
+    // The whole seconds the time display shows, so that a tick that changes none of them
+    // formats no text (timeShown_ false: the display must be written anew).
+    bool timeShown_ = false;
+    int shownPosition_ = 0;
+    int shownLength_ = 0;
+    std::string lyricLine_;
     bool positionDragging_ = false;
     int loadingIndex_ = -1;
     bool lyricLookupRunning_ = false;

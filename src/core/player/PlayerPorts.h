@@ -78,10 +78,11 @@ class PlaylistPort {
 struct PlayerHooks {
     std::function<void()> applyEqualizer;
     // The lyric display: clear its text (and length), set the track length, and move to a
-    // position, answering the text of the current line.
+    // position, writing the text of the current line into `line` (the caller keeps that
+    // buffer from tick to tick, so the tick allocates nothing).
     std::function<void()> clearLyric;
     std::function<void(int lengthMs)> setLyricLength;
-    std::function<std::string(int positionMs)> lyricLineAt;
+    std::function<void(int positionMs, std::string& line)> lyricLineAt;
     std::function<void(const std::string& line)> showDesktopLyric;
     // Starts the lyric lookup for an entry; the lookup calls `done` on the main thread when
     // it ends. Answers false when no lookup was started.
