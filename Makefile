@@ -2,11 +2,15 @@
 #   make run    install dependencies, build, start the web server with the demo catalogue
 #               and the player (on Xvfb without a display); the server stops with the player
 #   make test   install dependencies, build, run the whole test suite
+#   make install    install into PREFIX (default /usr/local; DESTDIR=... for a staging tree)
+#   make installer  the self-extracting installer $(BUILD)/velmo-*.run (signed into .run.sig
+#               when VELMO_SIGNING_KEY names the release key's PEM file)
+#   make package    the Debian package $(BUILD)/velmo_*.deb
 BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: deps configure build run test bench fuzz asan tsan format clean
+.PHONY: deps configure build run test bench fuzz asan tsan format clean install installer package
 
 deps:
 	bash scripts/install-deps.sh
@@ -41,6 +45,16 @@ tsan: deps
 	cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Tsan
 	cmake --build build-tsan -j $(JOBS)
 	bash scripts/run-tests.sh build-tsan
+
+PREFIX ?= /usr/local
+install: build
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix $(PREFIX)
+
+installer: build
+	cmake --build $(BUILD) --target installer
+
+package: build
+	cd $(BUILD) && cpack -G DEB
 
 format:
 	find src tests bench fuzz tools -name '*.cpp' -o -name '*.h' 2>/dev/null | xargs clang-format -i

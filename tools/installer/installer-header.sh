@@ -54,8 +54,8 @@ mkdir -p "$PREFIX"
 # binary part.
 start=$(awk '/^__VELMO_ARCHIVE_BELOW__$/ { print NR + 1; exit 0 }' "$0")
 # tar replaces each file by a new one rather than writing into it, so a player still
-# running from the old files is not disturbed.
-tail -n "+$start" "$0" | tar -xzf - -C "$PREFIX" --no-same-owner
+# running from the old files is not disturbed; folders that exist keep their modes.
+tail -n "+$start" "$0" | tar -xzf - -C "$PREFIX" --no-same-owner --no-overwrite-dir
 
 # The desktop entry names the program by its full path, so a prefix outside PATH works.
 entry="$PREFIX/share/applications/velmo.desktop"

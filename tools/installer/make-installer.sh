@@ -16,8 +16,9 @@ tmp="$out.tmp.$$"
 trap 'rm -f "$tmp"' EXIT
 cat "$here/installer-header.sh" >"$tmp"
 # Sorted names and fixed owners and times: the same tree gives the same archive.
-tar -C "$tree" --sort=name --owner=0 --group=0 --numeric-owner --mtime='@0' \
-    -cf - . | gzip -n -9 >>"$tmp"
+# The top folders by name, not ".": extracting must not touch the prefix folder itself.
+(cd "$tree" && tar --sort=name --owner=0 --group=0 --numeric-owner --mtime='@0' \
+    -cf - $(ls -A)) | gzip -n -9 >>"$tmp"
 chmod 755 "$tmp"
 mv "$tmp" "$out"
 trap - EXIT
