@@ -1,7 +1,10 @@
 #include "controls/ControlTestSupport.h"
 
 #include <gtest/gtest.h>
+#include <QPaintEvent>
 #include <QTest>
+
+#include <utility>
 
 namespace velmo::test {
 
@@ -47,6 +50,23 @@ void AddPiece(TDDBitmap32& image, int x, int y, int w, int h, TColor32 color) {
 
 QRgb ShownPixel(QWidget& widget, int x, int y) {
     return widget.grab().toImage().pixel(x, y);
+}
+
+PaintCounter::PaintCounter(QWidget& widget) {
+    widget.installEventFilter(this);
+}
+
+PaintCounter::Paints PaintCounter::Take() {
+    QCoreApplication::processEvents();
+    return std::exchange(paints_, {});
+}
+
+bool PaintCounter::eventFilter(QObject*, QEvent* event) {
+    if (event->type() == QEvent::Paint) {
+        ++paints_.count;
+        paints_.area += static_cast<QPaintEvent*>(event)->region();
+    }
+    return false;
 }
 
 void SendMouse(QWidget& widget, QEvent::Type type, QPoint pos, Qt::MouseButton button,

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QMouseEvent>
+#include <QRegion>
 #include <QWidget>
 
 #include <memory>
@@ -30,6 +31,24 @@ void AddPiece(TDDBitmap32& image, int x, int y, int w, int h, TColor32 color);
 
 // The pixel the widget shows at (x, y), as 0xAARRGGBB.
 QRgb ShownPixel(QWidget& widget, int x, int y);
+
+// Counts the paint events a widget receives: what an update costs on the screen.
+class PaintCounter : public QObject {
+  public:
+    struct Paints {
+        int count = 0;
+        QRegion area;  // what they covered together
+    };
+    explicit PaintCounter(QWidget& widget);
+    // The paints since the last call, once the queued ones have run.
+    Paints Take();
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    Paints paints_;
+};
 
 // Sends a mouse event straight to the widget (position in its coordinates).
 void SendMouse(QWidget& widget, QEvent::Type type, QPoint pos, Qt::MouseButton button,

@@ -183,3 +183,26 @@ TEST(RotatorSlider, PercentageShowsItsPictureAndDraggingUpRaisesTheValue) {
     SendMouse(*knob, QEvent::MouseButtonRelease, {15, -200}, Qt::LeftButton);
     EXPECT_EQ(knob->Position(), 100);
 }
+
+// The position bar is written every tick; only a write that moves the thumb by a pixel
+// may cost a paint, though every write still raises OnChange.
+TEST_F(SliderTest, WritesThatLeaveThePictureAsItWasPaintNothing) {
+    velmo::test::PaintCounter paints(*slider);
+    slider->SetPosition(50);  // thumb at 95
+    EXPECT_EQ(paints.Take().count, 1);
+
+    slider->SetPosition(50);
+    slider->SetPercentage(50);
+    EXPECT_EQ(paints.Take().count, 0);
+    EXPECT_EQ(changes, 3);
+
+    slider->SetPosition(51);  // thumb at 97
+    EXPECT_EQ(paints.Take().count, 1);
+
+    // Pointer moves over the same part of the slider do not repaint it either.
+    SendMouse(*slider, QEvent::MouseMove, {99, 5}, Qt::NoButton);
+    SendMouse(*slider, QEvent::MouseMove, {100, 5}, Qt::NoButton);
+    EXPECT_EQ(paints.Take().count, 1);
+    EXPECT_EQ(ShownPixel(*slider, 98, 5), kHover);
+    EXPECT_EQ(ShownPixel(*slider, 96, 5), kTileA);
+}

@@ -100,6 +100,11 @@ int TDDSlider::SnapTo(int pixel) {
     return snap.pixel;
 }
 
+void TDDSlider::RepaintIfChanged(const Look& before) {
+    if (CurrentLook() != before)
+        Repaint();
+}
+
 void TDDSlider::RaiseChange() {
     if (OnChange)
         OnChange(this);
@@ -137,6 +142,7 @@ void TDDSlider::wheelEvent(QWheelEvent* event) {
 void TDDSlider::SetPosition(int position) {
     if (dragging_ && style_ == TDDSliderStyle::ssSimple)
         return;
+    const Look before = CurrentLook();
     const SliderGeometry g = Geometry();
     const int a = Clamp(position, min_, max_);
     if (g.Rotator()) {
@@ -154,7 +160,7 @@ void TDDSlider::SetPosition(int position) {
     if (!g.Rotator() && underMouse())
         thumbState_ = InThumbAt(mapFromGlobal(QCursor::pos()), thumbPos_) ? tsHover : tsNormal;
     RaiseChange();
-    Repaint();
+    RepaintIfChanged(before);
 }
 
 int TDDSlider::Percentage() const {
@@ -162,11 +168,12 @@ int TDDSlider::Percentage() const {
 }
 
 void TDDSlider::SetPercentage(int percentage) {
+    const Look before = CurrentLook();
     const SliderGeometry g = Geometry();
     value_ = SliderValueForPercentage(g, percentage);
     thumbPos_ = SliderValueToPixel(g, value_);
     RaiseChange();
-    Repaint();
+    RepaintIfChanged(before);
 }
 
 void TDDSlider::DrawThumbPicture(TDDBitmap32& frame, int at, int pictureX, int pictureY) const {
@@ -287,8 +294,9 @@ void TDDSlider::MouseMove(const MouseInfo& info) {
         RaiseChange();
         Repaint();
     } else if (thumbStyle) {
+        const Look before = CurrentLook();
         thumbState_ = InThumbAt(info.pos, thumbPos_) ? tsHover : tsNormal;
-        Repaint();
+        RepaintIfChanged(before);
     }
     RaiseMouseMove(info);
 }

@@ -102,6 +102,18 @@ class TDDSlider : public TDDGraphicControlEx {
     // The thumb as it looks in the current state.
     virtual void DrawThumb(TDDBitmap32& frame) const;
 
+    // What the slider's picture shows of its state. A write or a pointer move that leaves
+    // it as it was needs no paint: the position bar is written twenty times a second and
+    // its thumb moves by a pixel every few seconds.
+    struct Look {
+        int thumbPos = 0;
+        int ghostPos = 0;
+        std::uint8_t thumbState = 0;
+        bool operator==(const Look&) const = default;
+    };
+    virtual Look CurrentLook() const { return {thumbPos_, thumbPos_, thumbState_}; }
+    void RepaintIfChanged(const Look& before);
+
     // The thumb-style parts of the mouse handling (ssComplex, ssMix), which the ghost
     // variant changes.
     virtual void PressThumbStyle(int c, bool onThumb);

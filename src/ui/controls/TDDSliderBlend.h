@@ -20,6 +20,7 @@ class TDDSliderBlend : public TDDSlider {
     int GhostPos() const { return ghostPos_; }
 
   protected:
+    Look CurrentLook() const override { return {thumbPos_, ghostPos_, thumbState_}; }
     void DrawThumb(TDDBitmap32& frame) const override;
     void PressThumbStyle(int c, bool onThumb) override;
     void DragThumbStyle(int pixel, bool shift) override;
