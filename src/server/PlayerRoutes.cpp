@@ -2,7 +2,10 @@
 // lyric report and the update description.
 
 #include <algorithm>
+#include <fstream>
+#include <memory>
 
+#include "core/base/Files.h"
 #include "core/base/Text.h"
 #include "server/FormFields.h"
 #include "server/MediaAddress.h"
@@ -115,11 +118,40 @@ void LyricReport(ServerContext& context, const httplib::Request& req, httplib::R
     res.set_content("ok", "text/plain; charset=utf-8");
 }
 
-void UpdateDescription(ServerContext& context, const httplib::Request&, httplib::Response& res) {
+void UpdateDescription(ServerContext& context, const httplib::Request& req,
+                       httplib::Response& res) {
+    const ServerOptions& options = context.options;
+    std::string file = options.updateFile;
+    if (file.empty() && !options.installerFile.empty())
+        file = "http://" + PublicHost(req, context) + "/soft/" +
+               ExtractFileName(options.installerFile);
+    std::string fileElement = "<file value=\"" + EscapeHtml(file) + "\"";
+    if (!options.updateSignature.empty())
+        fileElement += " sig=\"" + EscapeHtml(options.updateSignature) + "\"";
     const std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<tarsel>\n<ver value=\"" +
-                            EscapeHtml(context.options.updateVersion) + "\"/>\n<file value=\"" +
-                            EscapeHtml(context.options.updateFile) + "\"/>\n</tarsel>\n";
+                            EscapeHtml(options.updateVersion) + "\"/>\n" + fileElement +
+                            "/>\n</tarsel>\n";
     res.set_content(xml, "text/xml; charset=utf-8");
+}
+
+// The installer named by the server's options, streamed from its file (it may be large).
+void Installer(ServerContext& context, const httplib::Request& req, httplib::Response& res) {
+    const std::string& path = context.options.installerFile;
+    auto in = std::make_shared<std::ifstream>(path, std::ios::binary);
+    if (path.empty() || req.matches[1] != ExtractFileName(path) || !*in)
+        return Refuse(res, 404, "没有这个文件。");
+    in->seekg(0, std::ios::end);
+    const auto size = static_cast<std::size_t>(in->tellg());
+    in->seekg(0);
+    res.set_content_provider(
+        size, "application/octet-stream",
+        [in](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
+            char buffer[64 * 1024];
+            in->seekg(static_cast<std::streamoff>(offset));
+            in->read(buffer, static_cast<std::streamsize>(std::min(length, sizeof buffer)));
+            const std::streamsize got = in->gcount();
+            return got > 0 && sink.write(buffer, static_cast<std::size_t>(got));
+        });
 }
 
 }  // namespace
@@ -140,6 +172,7 @@ void AddPlayerRoutes(httplib::Server& server, ServerContext& context) {
     server.Post("/mpost/mp3down.asp", bind(PlayReportPosted));
     server.Post("/mpost/lrcpost.asp", bind(LyricReport));
     server.Get("/soft/update.xml", bind(UpdateDescription));
+    server.Get(R"(/soft/([^/]+))", bind(Installer));
 }
 
 }  // namespace velmo::server

@@ -13,6 +13,12 @@ namespace velmo::server {
 struct ServerOptions {
     std::string updateVersion;  // the "ver" value of update.xml
     std::string updateFile;     // the "file" value of update.xml
+    // The installer's detached Ed25519 signature, Base64: the "sig" attribute of the file
+    // element. A description without one offers the player no update.
+    std::string updateSignature{};
+    // A local installer served at /soft/<its file name>; without an updateFile it is the
+    // file the description names.
+    std::string installerFile{};
 };
 
 struct ServerContext {

@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "core/base/Files.h"
 #include "core/base/Text.h"
 #include "server/DemoCatalogue.h"
 #include "server/Indexer.h"
@@ -24,7 +25,7 @@ using namespace velmo::server;
 
 constexpr const char* kUsage =
     "用法：velmo-server --db 文件 [--listen 主机:端口] [--update-ver 版本号] [--update-file 地址] "
-    "[--quiet]\n"
+    "[--update-sig 签名] [--installer 安装程序] [--quiet]\n"
     "      velmo-server --db 文件 index 文件夹\n"
     "      velmo-server --db 文件 demo 文件夹\n";
 
@@ -60,6 +61,12 @@ std::optional<Arguments> ParseArguments(int argc, char** argv) {
         } else if (a == "--update-file") {
             if (!value(args.options.updateFile))
                 return std::nullopt;
+        } else if (a == "--update-sig") {
+            if (!value(args.options.updateSignature))
+                return std::nullopt;
+        } else if (a == "--installer") {
+            if (!value(args.options.installerFile))
+                return std::nullopt;
         } else if (a == "--quiet") {
             args.quiet = true;
         } else {
@@ -68,6 +75,10 @@ std::optional<Arguments> ParseArguments(int argc, char** argv) {
     }
     if (args.db.empty())
         return std::nullopt;
+    // An installer made by the project carries its signature beside it.
+    if (!args.options.installerFile.empty() && args.options.updateSignature.empty())
+        if (const velmo::FileRead sig = velmo::ReadFile(args.options.installerFile + ".sig", 4096))
+            args.options.updateSignature = velmo::Trim(sig.bytes);
     if (rest.empty())
         return args;
     if (rest.size() != 2 || (rest[0] != "index" && rest[0] != "demo"))
