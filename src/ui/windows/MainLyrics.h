@@ -33,6 +33,8 @@ class MainLyrics {
     // The open search dialog, if any.
     TQorSlrc* SearchDialog() const;
     void OpenSearch();
+    // The lyric sources' copy of ServerReachable, taken again after the server check.
+    void SyncServerReachable();
 
   private:
     void ConnectLyricWindow();
@@ -41,7 +43,6 @@ class MainLyrics {
                     std::function<void()> done);
     std::string Downloaded(const SourceLyric& lyric);
     void ShowLyric(const std::string& text);
-    void SyncServerReachable();
     // The playlist's current entry (the playing one), or null.
     TDDPlaylistItem* CurrentEntry();
 

@@ -34,6 +34,7 @@
 #include "ui/tray/TDDTrayIcon.h"
 #include "ui/visual/TDDVIS.h"
 #include "ui/windows/MainLyrics.h"
+#include "ui/windows/MainOnline.h"
 #include "ui/windows/MainWindowPorts.h"
 #include "ui/windows/TQorDeskTopLrc.h"
 #include "ui/windows/TQorDlrcButton.h"
@@ -245,7 +246,9 @@ void TQorMain::CreateTrayIcon() {
     };
     trycn_main->Loaded();
 }
-void TQorMain::StartUpdateCheck() {}
+void TQorMain::StartUpdateCheck() {
+    online_->StartUpdateCheck();
+}
 void TQorMain::LoadPlaylist() {
     controller_->LoadPlaylist();
 }
@@ -271,7 +274,7 @@ void TQorMain::AddAndPlay(const std::string& text) {
     controller_->AddAndPlay(text);
 }
 void TQorMain::HandleLink(const std::string& link) {
-    Trace("HandleLink", link);
+    online_->HandleLink(link);
 }
 void TQorMain::SavePlaylist() {
     controller_->PlaylistChanged();

@@ -42,6 +42,7 @@ class TDDVIS;
 class TPanel;
 class TDKConfig;
 class MainLyrics;
+class MainOnline;
 class TQorDeskTopLrc;
 class TQorDlrcButton;
 class TQorLrc;
@@ -60,6 +61,10 @@ struct MainWindowContext {
     bool hasStartupParameters = false;
     // Each a path made absolute by the starting process, a link, or "/u" before a link.
     std::vector<std::string> startupArguments;
+    // When the product web server answers at start: opens the share window's start page
+    // and shows the window. Unset, the share window does so; tests set it so that no web
+    // engine starts.
+    std::function<void(const std::string& url)> showStartPage;
 };
 
 class TQorMain : public TSkinnedWindow {
@@ -122,6 +127,8 @@ class TQorMain : public TSkinnedWindow {
     void OpenLyricSearch();
     // The lyric service, the automatic lookup and the search dialog.
     MainLyrics& Lyrics() { return *lyrics_; }
+    // Song links, random music, the play report, the stream cache and the server check.
+    MainOnline& Online() { return *online_; }
     void pmm_setdownClick();
     void pmm_aboutClick();
     void tmr_chkTimer();
@@ -273,6 +280,9 @@ class TQorMain : public TSkinnedWindow {
     // Made once the controller is connected (it sets the controller's lookup hook).
     friend class MainLyrics;
     std::unique_ptr<MainLyrics> lyrics_;
+    // Goes after the engine, whose download threads write its cache.
+    friend class MainOnline;
+    std::unique_ptr<MainOnline> online_;
     int volumePosition_ = 65;
     bool closed_ = false;
     bool painted_ = false;

@@ -43,6 +43,7 @@
 #include "ui/playlist/TDDPlaylist.h"
 #include "ui/skin/TDDSkin.h"
 #include "ui/tray/TDDTrayIcon.h"
+#include "ui/windows/MainOnline.h"
 #include "ui/windows/MainWindowPorts.h"
 #include "ui/windows/MenuItems.h"
 #include "ui/windows/TQorDeskTopLrc.h"
@@ -91,7 +92,7 @@ void TQorMain::CreateMenus() {
     QMenu* n1 = pm_main->addMenu("文件");
     n1->menuAction()->setVisible(false);
     n1->addSeparator();
-    AddItem(n1, "随便听听", [] {});
+    AddItem(n1, "随便听听", [this] { online_->RandomMusic(); });
     n1->addSeparator();
     AddItem(n1, "随身播放列表", [] {})->setVisible(false);
     QMenu* n2 = pm_main->addMenu("播放");

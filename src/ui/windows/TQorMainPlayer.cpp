@@ -20,6 +20,7 @@
 #include "ui/playlist/TDDPlaylist.h"
 #include "ui/visual/TDDVIS.h"
 #include "ui/windows/MainLyrics.h"
+#include "ui/windows/MainOnline.h"
 #include "ui/windows/MainWindowPorts.h"
 #include "ui/windows/TQorDeskTopLrc.h"
 #include "ui/windows/TQorLrc.h"
@@ -120,6 +121,7 @@ void TQorMain::ConnectPlayer() {
     plst_list->OnItemDblClick = [&c](QWidget*) { c.ItemDoubleClicked(); };
     plst_list->OnItemEnterKey = [&c](QWidget*) { c.ItemDoubleClicked(); };
     lyrics_ = std::make_unique<MainLyrics>(*this);
+    online_ = std::make_unique<MainOnline>(*this);
 }
 
 void TQorMain::ApplyEqualizer(int id) {
