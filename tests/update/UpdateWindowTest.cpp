@@ -1,0 +1,207 @@
+// The update window against a local server: a genuine installer is started and the player
+// told to close; anything else is said in the window and the player keeps running.
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QProgressBar>
+#include <QTimer>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <thread>
+
+#include "core/update/Ed25519.h"
+#include "net/LocalServers.h"
+#include "support/TempDir.h"
+#include "ui/base/QtMainThread.h"
+#include "ui/update/TQorUpdate.h"
+#include "ui/update/UpdateFlow.h"
+#include "update/DownloadRoutes.h"
+
+namespace velmo {
+namespace {
+
+using namespace std::chrono_literals;
+
+class UpdateWindow : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        static int argc = 1;
+        static char name[] = "test_update_window";
+        static char* argv[] = {name, nullptr};
+        if (!QApplication::instance())
+            app_ = std::make_unique<QApplication>(argc, argv);
+    }
+
+    UpdateWindow() : key_(GenerateEd25519KeyPair()) {
+        // The test installer writes the arguments it was started with into a marker file.
+        installer_ = "#!/bin/sh\nprintf '%s\\n' \"$@\" > '" + dir_.file("marker") + "'\n";
+        signature_ = SignEd25519(installer_, key_.privatePem);
+    }
+
+    UpdateCheckResult Offer(const std::string& path, std::string signature) const {
+        UpdateCheckResult result;
+        result.reachable = true;
+        result.updateAvailable = true;
+        result.fileUrl = server_.url(path);
+        result.signatureBase64 = std::move(signature);
+        return result;
+    }
+
+    struct Outcome {
+        bool close = false;
+        QString shown;  // the window's text once it stopped for a failure
+    };
+    // Runs the update as the main window does; a window that stops on a failure is read
+    // and closed by the user, as it were.
+    Outcome Run(const UpdateCheckResult& offer, const std::string& dataFolder) {
+        Outcome outcome;
+        QTimer user;
+        QElapsedTimer waited;
+        waited.start();
+        QObject::connect(&user, &QTimer::timeout, [&] {
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                auto* window = qobject_cast<TQorUpdate*>(w);
+                if (!window || !window->isVisible())
+                    continue;
+                if (window->CurrentStage() == TQorUpdate::Stage::Failed) {
+                    outcome.shown = window->Panel()->text();
+                    window->reject();
+                } else if (waited.elapsed() > 10'000) {
+                    window->reject();  // stuck: the test fails on the empty text
+                }
+            }
+        });
+        user.start(20);
+        outcome.close = RunUpdate(nullptr, offer, dataFolder, key_.publicBase64);
+        return outcome;
+    }
+
+    bool MarkerAppears() const {
+        for (int i = 0; i < 100 && !std::filesystem::exists(dir_.file("marker")); ++i)
+            std::this_thread::sleep_for(50ms);
+        return std::filesystem::exists(dir_.file("marker"));
+    }
+
+    static std::unique_ptr<QApplication> app_;
+    test::TempDir dir_;
+    test::TestHttpServer server_;
+    Ed25519KeyPair key_;
+    std::string installer_;
+    std::string signature_;
+};
+
+std::unique_ptr<QApplication> UpdateWindow::app_;
+
+TEST_F(UpdateWindow, GenuineInstallerIsStartedSilentlyAndThePlayerCloses) {
+    test::ServeWhole(server_.server(), "/up.run", installer_);
+    server_.start();
+
+    const Outcome outcome = Run(Offer("/up.run", signature_), dir_.file("data/"));
+
+    EXPECT_TRUE(outcome.close);
+    EXPECT_TRUE(outcome.shown.isEmpty()) << outcome.shown.toStdString();
+    ASSERT_TRUE(MarkerAppears());
+    // The test program is not an installed player: no prefix is passed.
+    EXPECT_EQ(dir_.read("marker"), "--silent\n");
+    std::vector<std::string> saved;
+    for (const auto& entry : std::filesystem::directory_iterator(dir_.file("data/update")))
+        saved.push_back(entry.path().filename().string());
+    ASSERT_EQ(saved.size(), 1u);
+    EXPECT_EQ(saved[0].substr(0, 2), "up");
+    EXPECT_EQ(saved[0].substr(8), ".run");
+}
+
+TEST_F(UpdateWindow, RefusedOrFailedDownloadsAreShownAndThePlayerKeepsRunning) {
+    std::string tampered = installer_;
+    tampered.insert(tampered.size() - 1, "; rm -rf \"$HOME\"");
+    test::ServeWhole(server_.server(), "/up.run", installer_);
+    test::ServeWhole(server_.server(), "/tampered.run", tampered);
+    test::ServeCutOff(server_.server(), "/cut.run", 100'000, 10'000);
+    server_.start();
+    const Ed25519KeyPair stranger = GenerateEd25519KeyPair();
+
+    struct Case {
+        const char* name;
+        std::string path;
+        std::string signature;
+        const char* shown;
+    } cases[] = {
+        {"tampered installer", "/tampered.run", signature_, "签名不符"},
+        {"signed by a stranger", "/up.run", SignEd25519(installer_, stranger.privatePem),
+         "签名不符"},
+        {"no signature offered", "/up.run", "", "签名无效"},
+        {"cut off part-way", "/cut.run", signature_, "下载新版本失败"},
+        {"not on the server", "/gone.run", signature_, "服务器回答 404"},
+    };
+    for (const Case& c : cases) {
+        const std::string data = dir_.file(std::string("data-") + c.name + "/");
+        const Outcome outcome = Run(Offer(c.path, c.signature), data);
+        EXPECT_FALSE(outcome.close) << c.name;
+        EXPECT_TRUE(outcome.shown.contains(QString::fromUtf8(c.shown)))
+            << c.name << ": " << outcome.shown.toStdString();
+        EXPECT_TRUE(outcome.shown.contains(QStringLiteral("播放器将继续运行"))) << c.name;
+        // Nothing refused may be left executable.
+        for (const auto& entry : std::filesystem::directory_iterator(data + "update"))
+            EXPECT_EQ(entry.status().permissions() & std::filesystem::perms::owner_exec,
+                      std::filesystem::perms::none)
+                << c.name;
+    }
+    std::this_thread::sleep_for(200ms);
+    EXPECT_FALSE(std::filesystem::exists(dir_.file("marker")));
+}
+
+TEST_F(UpdateWindow, FolderThatCannotBeMadeIsSaid) {
+    server_.start();
+    dir_.write("data", "a file where the data folder should be");
+    const Outcome outcome = Run(Offer("/up.run", signature_), dir_.file("data/"));
+    EXPECT_FALSE(outcome.close);
+    EXPECT_TRUE(outcome.shown.contains(QStringLiteral("无法创建升级文件夹")))
+        << outcome.shown.toStdString();
+}
+
+TEST_F(UpdateWindow, BarFollowsProgressAndIgnoresAnUnknownMaximum) {
+    test::ServeSlowly(server_.server(), "/slow.run", std::string(200'000, 's'), 40, 50ms);
+    server_.start();
+    QtMainThread main;
+    WorkerRegistry workers(main);
+    UpdateJob job{server_.url("/slow.run"), signature_, key_.publicBase64, dir_.file("data/"), ""};
+    TQorUpdate window(job, main, workers);
+    window.show();
+    EXPECT_EQ(window.size(), QSize(TQorUpdate::kClientWidth, TQorUpdate::kClientHeight));
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Velmo 升级"));
+    EXPECT_TRUE(window.Panel()->font().bold());
+
+    // Reports from the download move the bar while it is still running.
+    QElapsedTimer waited;
+    waited.start();
+    while (window.ProgressBar()->value() == 0 && waited.elapsed() < 5000)
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_EQ(window.CurrentStage(), TQorUpdate::Stage::Downloading);
+    EXPECT_GT(window.ProgressBar()->value(), 0);
+    EXPECT_LT(window.ProgressBar()->value(), 100);
+
+    // A picture of the window mid-download, when asked for.
+    if (const char* shot = std::getenv("VELMO_UPDATE_SCREENSHOT")) {
+        while (window.ProgressBar()->value() < 40 && waited.elapsed() < 5000)
+            QApplication::processEvents(QEventLoop::AllEvents, 20);
+        window.grab().save(QString::fromLocal8Bit(shot));
+        QElapsedTimer hold;
+        hold.start();
+        while (hold.elapsed() < 1500)
+            QApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+
+    window.OnProgress(30, 100);
+    EXPECT_EQ(window.ProgressBar()->value(), 30);
+    window.OnProgress(999, 0);
+    EXPECT_EQ(window.ProgressBar()->value(), 30);
+}
+
+}  // namespace
+}  // namespace velmo
