@@ -23,6 +23,8 @@ PACKAGES=(
   openbox
   # an XEmbed system tray, to look at the tray icon under Xvfb
   trayer
+  # a private session bus and a desktop media controller, to test the player's MPRIS side
+  dbus dbus-daemon dbus-bin playerctl
   # Qt's own Chinese texts (dialog buttons, file dialog)
   qt6-translations-l10n
 )

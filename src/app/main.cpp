@@ -25,6 +25,7 @@
 #include "app/QtTranslations.h"
 #include "app/RuntimeFolder.h"
 #include "app/SignalBridge.h"
+#include "app/mpris/MprisService.h"
 #include "core/shell/CommandLineArguments.h"
 #include "core/shell/Handover.h"
 #include "ui/base/QtMainThread.h"
@@ -144,7 +145,10 @@ int RunPlayer(int argc, char** argv, const std::optional<std::string>& runtime,
     QObject::connect(&app, &QGuiApplication::lastWindowClosed, &app, &QCoreApplication::quit);
 
     window->show();
+    // The desktop's media controls reach the player once it is on the screen.
+    auto mediaControls = std::make_unique<mpris::MprisService>(*window, workers);
     const int code = app.exec();
+    mediaControls.reset();
     if (lock)
         lock->unlock();
     workers.shutdown();

@@ -191,6 +191,14 @@ class TQorMain : public TSkinnedWindow {
     QAction* pmv_lrc = nullptr;
     QTimer tmr_chk;
 
+  Q_SIGNALS:
+    // For observers outside the window (the desktop's media controls): the engine's
+    // state, the current track or its tags, or the volume slider changed. Raised where
+    // the controller hears of it, so nothing needs to poll.
+    void PlayerChanged();
+    // The user moved the playing position with the position slider.
+    void PositionJumped();
+
   protected:
     // Space, Delete and Ctrl+O; a right click anywhere else opens pm_main.
     void keyPressEvent(QKeyEvent* event) override;

@@ -56,8 +56,14 @@ void TQorMain::CreateAudioEngine() {
 
 void TQorMain::ConnectPlayer() {
     PlayerController& c = *controller_;
-    engine_->OnStateChange = [&c](int state) { c.OnStateChange(state); };
-    engine_->OnEnd = [&c](int code) { c.OnEnd(code); };
+    engine_->OnStateChange = [this, &c](int state) {
+        c.OnStateChange(state);
+        Q_EMIT PlayerChanged();
+    };
+    engine_->OnEnd = [this, &c](int code) {
+        c.OnEnd(code);
+        Q_EMIT PlayerChanged();
+    };
     engine_->OnTick = [&c](int state, int lengthMs, int positionMs,
                            std::span<const float, TAudioEngine::kSpectrumBlock> spectrum,
                            std::span<const std::int32_t, TAudioEngine::kSampleBlock>) {
@@ -66,7 +72,10 @@ void TQorMain::ConnectPlayer() {
     // The spectrum is drawn only while the main window shows; nothing reads the samples.
     engine_->SpectrumWanted = [this] { return ports_->MainWindowVisible(); };
     engine_->SamplesWanted = false;
-    engine_->OnError = [&c](int code, int detail) { c.OnError(code, detail); };
+    engine_->OnError = [this, &c](int code, int detail) {
+        c.OnError(code, detail);
+        Q_EMIT PlayerChanged();
+    };
 
     c.Hooks.applyEqualizer = [this] { ApplyEqualizer(values_.EqualizerId); };
     TDDLrcShow* lyric = lrc_->lrcshw_min;
@@ -106,6 +115,7 @@ void TQorMain::ConnectPlayer() {
             controller_->EntryTagsChanged(job.id);
         }
         SavePlaylist();
+        Q_EMIT PlayerChanged();
     };
     c.Hooks.readTags = [this, applyTags](TPlaylistItemId id, const std::string& path) {
         tagFiller_->Start({{id, path}}, applyTags, nullptr);
@@ -117,7 +127,11 @@ void TQorMain::ConnectPlayer() {
     btn_sound->OnClick = [&c](QWidget*) { c.ToggleMute(); };
     sldr_volume->OnMouseUp = [&c](QWidget*, const MouseInfo&) { c.VolumeReleased(); };
     sldr_music->OnMouseDown = [&c](QWidget*, const MouseInfo&) { c.PositionPressed(); };
-    sldr_music->OnMouseUp = [&c](QWidget*, const MouseInfo&) { c.PositionReleased(); };
+    sldr_music->OnMouseUp = [this, &c](QWidget*, const MouseInfo&) {
+        c.PositionReleased();
+        Q_EMIT PositionJumped();
+    };
+    sldr_volume->OnChange = [this](QWidget*) { Q_EMIT PlayerChanged(); };
     plst_list->OnItemDblClick = [&c](QWidget*) { c.ItemDoubleClicked(); };
     plst_list->OnItemEnterKey = [&c](QWidget*) { c.ItemDoubleClicked(); };
     lyrics_ = std::make_unique<MainLyrics>(*this);
