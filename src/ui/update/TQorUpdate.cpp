@@ -102,7 +102,9 @@ void TQorUpdate::createControls() {
 
 void TQorUpdate::startDownload() {
     const std::string folder = IncludeTrailingSlash(job_.dataFolder) + "update/";
-    if (!EnsureFolder(folder, true)) {
+    // EnsureFolder reports success even when creating failed; what counts is the folder.
+    EnsureFolder(folder, true);
+    if (!DirectoryExists(folder)) {
         fail(QStringLiteral("无法创建升级文件夹 %1，未能下载新版本。").arg(Q(folder)));
         return;
     }
