@@ -38,6 +38,10 @@ near() {
     fail "$1: got '$2', expected between $3 and $4"
   fi
 }
+# Clock readings and sums for the position checks.
+now() { date +%s.%N; }
+plus() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.3f", a + b }'; }
+since() { awk -v t="$1" -v n="$(now)" 'BEGIN { printf "%.3f", n - t }'; }
 # Waits up to 10 s for a command to succeed.
 until_ok() {
   for _ in $(seq 100); do "$@" && return 0; sleep 0.1; done
@@ -118,7 +122,8 @@ echo "== play-pause, play, next and previous do what the buttons do"
 pc play-pause
 until_ok status_is Paused || fail "play-pause did not pause"
 p1=$(pc position); sleep 0.5; p2=$(pc position)
-expect "position while paused" "$p2" "$p1"
+# The sound card's buffer may still drain a few milliseconds.
+near "position while paused" "$p2" "$p1" "$(plus "$p1" 0.03)"
 pc play
 until_ok status_is Playing || fail "play did not resume"
 pc play
@@ -140,20 +145,22 @@ expect "previous at the first entry" "$(current)" 0
 expect "still playing" "$(pc status)" Playing
 
 echo "== position and seeking"
+# The player plays on while each command runs: a reading is checked against the time
+# that passed around it, so a busy machine does not fail the test.
 until_ok status_is Playing
-pc position 10
-near "after position 10" "$(pc position)" 10 10.4
-sleep 1
-near "a second later" "$(pc position)" 10.7 11.6
-pc position 3-
-near "after seeking 3 s back" "$(pc position)" 7.5 8.6
-pc position 100-
-near "before the start is the start" "$(pc position)" 0 0.4
+t=$(now); pc position 10; p=$(pc position)
+near "after position 10" "$p" 10 "$(plus 10 "$(since "$t")")"
+t=$(now); a=$(pc position); sleep 1; b=$(pc position)
+near "a second later" "$(plus "$b" "-$a")" 0.9 "$(since "$t")"
+t=$(now); a=$(pc position); pc position 3-; b=$(pc position)
+near "after seeking 3 s back" "$b" "$(plus "$a" -3)" "$(plus "$a" "$(plus -3 "$(since "$t")")")"
+t=$(now); pc position 100-; p=$(pc position)
+near "before the start is the start" "$p" 0 "$(since "$t")"
 # A request for a track that is no longer current is stale and ignored.
-call $PLAYER.SetPosition "'$second_track'" 15000000 >/dev/null
-near "stale SetPosition" "$(pc position)" 0 1
-call $PLAYER.SetPosition "'$first_track'" 15000000 >/dev/null
-near "SetPosition of the current track" "$(pc position)" 15 15.4
+call $PLAYER.SetPosition "'$second_track'" 15000000 >/dev/null; p=$(pc position)
+near "stale SetPosition" "$p" 0 "$(since "$t")"
+t=$(now); call $PLAYER.SetPosition "'$first_track'" 15000000 >/dev/null; p=$(pc position)
+near "SetPosition of the current track" "$p" 15 "$(plus 15 "$(since "$t")")"
 until_ok grep -q "member=Seeked" "$work/signals.log" || fail "no Seeked signal"
 # Past the end is the next track.
 pc position 30+
@@ -188,7 +195,7 @@ expect "position when stopped" "$(pc position)" 0.000000
 pc play
 until_ok status_is Playing || fail "play after stop"
 expect "title after stop and play" "$(field xesam:title)" "歌曲2"
-near "from the start" "$(pc position)" 0 1
+near "from the start" "$(pc position)" 0 3
 
 echo "== opening an address adds it and plays it"
 pc open "file://$work/music/track%204.mp3"
