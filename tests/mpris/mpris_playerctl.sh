@@ -150,8 +150,11 @@ echo "== position and seeking"
 until_ok status_is Playing
 t=$(now); pc position 10; p=$(pc position)
 near "after position 10" "$p" 10 "$(plus 10 "$(since "$t")")"
+told=$(grep -c "member=PropertiesChanged" "$work/signals.log")
 t=$(now); a=$(pc position); sleep 1; b=$(pc position)
 near "a second later" "$(plus "$b" "-$a")" 0.9 "$(since "$t")"
+# Playing on changes nothing listeners are told of: the position is read when asked.
+expect "signals while playing on" "$(grep -c "member=PropertiesChanged" "$work/signals.log")" "$told"
 t=$(now); a=$(pc position); pc position 3-; b=$(pc position)
 near "after seeking 3 s back" "$b" "$(plus "$a" -3)" "$(plus "$a" "$(plus -3 "$(since "$t")")")"
 t=$(now); pc position 100-; p=$(pc position)
