@@ -37,6 +37,8 @@ class UpdateWindow : public ::testing::Test {
         if (!QApplication::instance())
             app_ = std::make_unique<QApplication>(argc, argv);
     }
+    // Before static destruction, which would find Qt half gone.
+    static void TearDownTestSuite() { app_.reset(); }
 
     UpdateWindow() : key_(GenerateEd25519KeyPair()) {
         // The test installer writes the arguments it was started with into a marker file.
