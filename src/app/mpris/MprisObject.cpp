@@ -14,7 +14,7 @@ namespace {
 const char* const kPropertiesInterface = "org.freedesktop.DBus.Properties";
 const char* const kIntrospectableInterface = "org.freedesktop.DBus.Introspectable";
 
-const char* const kRootXml = R"(<interface name="org.mpris.MediaPlayer2">
+const char* const kMediaPlayerXml = R"(<interface name="org.mpris.MediaPlayer2">
   <method name="Raise"/>
   <method name="Quit"/>
   <property name="CanQuit" type="b" access="read"/>
@@ -87,6 +87,14 @@ const char* const kStandardXml = R"(<interface name="org.freedesktop.DBus.Proper
 </interface>
 )";
 
+QString IntrospectionDocument() {
+    return QStringLiteral(
+               "<!DOCTYPE node PUBLIC \"-//freedesktop//DTD D-BUS Object Introspection 1.0//EN\"\n"
+               "\"http://www.freedesktop.org/standards/dbus/1.0/introspect.dtd\">\n<node>\n") +
+           QLatin1String(kMediaPlayerXml) + QLatin1String(kStandardXml) +
+           QStringLiteral("</node>\n");
+}
+
 Refusal BadArguments(const QDBusMessage& message) {
     return {QStringLiteral("org.freedesktop.DBus.Error.InvalidArgs"),
             QStringLiteral("%1 的参数不对：%2").arg(message.member(), message.signature())};
@@ -102,7 +110,7 @@ MprisObject::MprisObject(TQorMain& window, const QDBusConnection& bus, QObject* 
 }
 
 QString MprisObject::introspect(const QString&) const {
-    return QLatin1String(kRootXml);
+    return QLatin1String(kMediaPlayerXml);
 }
 
 bool MprisObject::handleMessage(const QDBusMessage& message, const QDBusConnection&) {
@@ -125,16 +133,18 @@ void MprisObject::Dispatch(const QDBusMessage& message) {
         return CallProperties(message);
     if (interface == QLatin1String(kIntrospectableInterface) &&
         message.member() == QLatin1String("Introspect"))
-        return Reply(message, {QStringLiteral("<!DOCTYPE node PUBLIC "
-                                              "\"-//freedesktop//DTD D-BUS Object Introspection "
-                                              "1.0//EN\"\n\"http://www.freedesktop.org/"
-                                              "standards/dbus/1.0/introspect.dtd\">\n<node>\n") +
-                               QLatin1String(kRootXml) + QLatin1String(kStandardXml) +
-                               QStringLiteral("</node>\n")});
+        return Reply(message, {IntrospectionDocument()});
     if (interface == QLatin1String(kPlayerInterface))
         return CallPlayer(message);
     if (interface == QLatin1String(kRootInterface))
         return CallRoot(message);
+    // A call may leave the interface out: the member names alone tell them apart.
+    if (interface.isEmpty()) {
+        const QString member = message.member();
+        if (member == QLatin1String("Raise") || member == QLatin1String("Quit"))
+            return CallRoot(message);
+        return CallPlayer(message);
+    }
     Refuse(message, {QStringLiteral("org.freedesktop.DBus.Error.UnknownInterface"),
                      QStringLiteral("没有这个接口：") + interface});
 }
