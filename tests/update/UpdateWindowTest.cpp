@@ -73,6 +73,8 @@ class UpdateWindow : public ::testing::Test {
                     continue;
                 if (window->CurrentStage() == TQorUpdate::Stage::Failed) {
                     outcome.shown = window->Panel()->text();
+                    if (const char* shot = std::getenv("VELMO_UPDATE_FAILED_SCREENSHOT"))
+                        window->grab().save(QString::fromLocal8Bit(shot));
                     window->reject();
                 } else if (waited.elapsed() > 10'000) {
                     window->reject();  // stuck: the test fails on the empty text
