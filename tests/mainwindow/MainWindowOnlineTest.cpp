@@ -16,6 +16,7 @@
 #include "mainwindow/MainWindowFixture.h"
 #include "net/LocalServers.h"
 #include "server/ServerFixture.h"
+#include "support/ToneWav.h"
 #include "ui/controls/TDDButton.h"
 #include "ui/playlist/TDDPlaylist.h"
 #include "ui/windows/MainOnline.h"
@@ -192,6 +193,54 @@ TEST_F(MainWindowOnlineTest, SongLinksFromTheShareWindow) {
     share.AddSong({"", "Nothing", "Nobody", ""}, true);
     EXPECT_EQ(Items().Count(), 3);
     EXPECT_NE(Status().find("没有取到这首歌的播放地址"), std::string::npos) << Status();
+}
+
+TEST_F(MainWindowOnlineTest, ReportOfANetworkSongAndADownloadCutShort) {
+    // The server announces more bytes than it sends, then drops the connection.
+    const std::string wav = ToneWav(0.3);
+    TestHttpServer staged;
+    staged.server().Get("/soft/update.xml", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content("<tarsel/>", "text/xml");
+    });
+    staged.server().Get("/short.wav", [&wav](const httplib::Request&, httplib::Response& res) {
+        res.set_content_provider(wav.size() + 4096, "audio/wav",
+                                 [&wav](std::size_t offset, std::size_t, httplib::DataSink& sink) {
+                                     if (offset < wav.size())
+                                         sink.write(wav.data() + offset, wav.size() - offset);
+                                     return offset < wav.size();
+                                 });
+    });
+    staged.server().Post("/mpost/mp3down.asp", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content("ok", "text/plain");
+    });
+    staged.start();
+    OpenWithServer(staged.host());
+    const std::string address = staged.url("/short.wav");
+    window->Share()->HandleLink(MakeSongLink(address, "月光 & Co", "林", "5", SongLinkType::Play));
+    ASSERT_TRUE(WaitFor([this] { return State() == TAudioEngine::kPlaying; }));
+
+    // The report names the song in the server's encoding, form-encoded byte by byte.
+    auto report = [&staged]() -> std::string {
+        for (const SeenRequest& r : staged.requests())
+            if (r.method == "POST")
+                return r.body;
+        return {};
+    };
+    ASSERT_TRUE(WaitFor([&] { return !report().empty(); }));
+    EXPECT_EQ(report(), "t=%D4%C2%B9%E2%20%26%20Co&s=%C1%D6&a=&b=" +
+                            std::to_string(window->Engine().Bitrate()) +
+                            "&u=http%3A%2F%2F127%2E0%2E0%2E1%3A" +
+                            staged.host().substr(staged.host().find(':') + 1) + "%2Fshort%2Ewav");
+
+    // The song ends without its last bytes: the entry stays a network one, and the
+    // partial download is all the music folder holds of it.
+    const std::string folder = window->Values().MusicFolder;
+    ASSERT_TRUE(WaitFor([this] { return State() != TAudioEngine::kPlaying; }));
+    QTest::qWait(200);
+    EXPECT_TRUE(Items().Items(0)->ISURL);
+    EXPECT_EQ(Items().Items(0)->FileName, address);
+    EXPECT_FALSE(FileExists(folder + "月光 & Co - 林.mp3"));
+    EXPECT_TRUE(FileExists(folder + "_temp._mp"));
 }
 
 }  // namespace velmo::test
