@@ -12,6 +12,8 @@ PACKAGES=(
   libxml2-dev libpng-dev zlib1g-dev libcurl4-openssl-dev libtag1-dev
   libavformat-dev libavcodec-dev libswresample-dev libavutil-dev libopenmpt-dev
   libpulse-dev libpixman-1-dev libsqlite3-dev
+  # installer signatures (Ed25519) and the Debian package
+  libssl-dev openssl dpkg-dev fakeroot
   # desktop lyrics on X11: input and bounding shapes, compositor watch
   libxcb-shape0-dev libxcb-xfixes0-dev
   # tests and benchmarks
