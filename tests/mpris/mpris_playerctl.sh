@@ -175,6 +175,8 @@ pc volume 0.3
 expect "volume" "$(pc volume)" 0.300000
 pc volume 1.7
 expect "volume above 1" "$(pc volume)" 1.000000
+call org.freedesktop.DBus.Properties.Set $PLAYER Volume "<0>" >/dev/null
+expect "volume given as a whole number" "$(pc volume)" 0.000000
 pc volume 0.3
 expect "loop status" "$(pc loop)" None
 pc loop Playlist
@@ -201,7 +203,8 @@ expect "title after stop and play" "$(field xesam:title)" "歌曲2"
 near "from the start" "$(pc position)" 0 3
 
 echo "== opening an address adds it and plays it"
-pc open "file://$work/music/track%204.mp3"
+# The scheme in capitals is the same scheme.
+pc open "FILE://$work/music/track%204.mp3"
 until_ok title_is "歌曲4" || fail "open: title '$(field xesam:title)'"
 expect "entries after open" "$(count)" 4
 out=$(call $PLAYER.OpenUri "file://$work/music/none.mp3")

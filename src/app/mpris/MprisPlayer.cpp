@@ -28,6 +28,26 @@ Refusal Refuse(const char* name, const QString& message) {
     return {QLatin1String(name), message};
 }
 
+// A number of any D-Bus numeric type (the interface says double; a hand-typed call
+// often sends an integer); nullopt for anything else and for NaN or infinity.
+std::optional<double> NumberOf(const QVariant& value) {
+    switch (value.typeId()) {
+        case QMetaType::Double:
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::LongLong:
+        case QMetaType::ULongLong:
+        case QMetaType::Short:
+        case QMetaType::UShort:
+        case QMetaType::UChar:
+            break;
+        default:
+            return std::nullopt;
+    }
+    const double number = value.toDouble();
+    return std::isfinite(number) ? std::optional<double>(number) : std::nullopt;
+}
+
 }  // namespace
 
 MprisPlayer::MprisPlayer(TQorMain& window)
@@ -212,7 +232,9 @@ std::optional<Refusal> MprisPlayer::OpenUri(const QString& uri) {
         return Refuse(kNotSupported, QStringLiteral("只能打开 file、http 或 https 地址：") + uri);
     // As a later start's command line: the address becomes a path that must exist, a
     // stream address stays as it is; the player adds it and plays it.
-    const ResolvedArguments resolved = ResolveArguments({uri.toStdString()}, "/");
+    // The scheme in any case names the same thing; the path after it keeps its own.
+    const QString address = scheme + uri.mid(scheme.size());
+    const ResolvedArguments resolved = ResolveArguments({address.toStdString()}, "/");
     if (resolved.arguments.empty())
         return Refuse("org.freedesktop.DBus.Error.FileNotFound",
                       QStringLiteral("找不到文件：") + uri);
@@ -235,14 +257,15 @@ std::optional<Refusal> MprisPlayer::SetPlayerProperty(const QString& name, const
         return std::nullopt;
     }
     if (name == QLatin1String("Rate")) {
-        if (value.typeId() != QMetaType::Double)
+        const std::optional<double> rate = NumberOf(value);
+        if (!rate)
             return Refuse(kInvalidArgs, QStringLiteral("Rate 须是数字"));
         // A rate of 0 is a pause; the player plays at its one speed only.
-        if (value.toDouble() == 0.0) {
+        if (*rate == 0.0) {
             Pause();
             return std::nullopt;
         }
-        if (value.toDouble() != 1.0)
+        if (*rate != 1.0)
             return Refuse(kNotSupported, QStringLiteral("Velmo 只能以正常速度播放"));
         return std::nullopt;
     }
@@ -273,9 +296,10 @@ std::optional<Refusal> MprisPlayer::SetLoopStatus(const QVariant& value) {
 }
 
 std::optional<Refusal> MprisPlayer::SetVolume(const QVariant& value) {
-    if (value.typeId() != QMetaType::Double || !std::isfinite(value.toDouble()))
+    const std::optional<double> number = NumberOf(value);
+    if (!number)
         return Refuse(kInvalidArgs, QStringLiteral("Volume 须是 0 到 1 之间的数字"));
-    const double volume = std::clamp(value.toDouble(), 0.0, 1.0);
+    const double volume = std::clamp(*number, 0.0, 1.0);
     window_.sldr_volume->SetPosition(static_cast<int>(std::lround(volume * 100)));
     // As releasing the slider; while muted the slider moves and the sound stays off until
     // the mute button is released, as it would for the user.
