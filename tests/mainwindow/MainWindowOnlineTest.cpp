@@ -81,6 +81,7 @@ TEST_F(MainWindowOnlineTest, ReachableServerSwitchesTheOnlineSideOn) {
     ServerFixture server;
     OpenWithServer(server.host());
     EXPECT_TRUE(window->Values().ServerReachable);
+    ASSERT_TRUE(WaitFor([this] { return !startPages.empty(); }));
     EXPECT_EQ(startPages, std::vector<std::string>{"http://" + server.host() + "/index_sh.asp"});
     // The fixture publishes a newer version, but without a signature: nothing is offered.
     EXPECT_TRUE(window->Online().LastCheck().reachable);

@@ -1,5 +1,7 @@
 #include "ui/windows/MainOnline.h"
 
+#include <QTimer>
+
 #include "Version.h"
 #include "core/audio/TAudioEngine.h"
 #include "core/base/Trace.h"
@@ -28,6 +30,8 @@ namespace velmo {
 
 namespace {
 
+constexpr int kPaintWaitStepMs = 50;
+constexpr int kPaintWaitSteps = 60;
 constexpr const char* kRandomFetching = "正在获取随便听听的歌曲…";
 constexpr const char* kRandomNoServer = "随便听听：连不上音乐服务器，播放列表没有改变";
 constexpr const char* kRandomEmpty = "随便听听：服务器这次没有给出歌曲，播放列表没有改变";
@@ -265,7 +269,7 @@ void MainOnline::UpdateCheckDone(const UpdateCheckResult& result) {
     Trace("update check", std::string(result.reachable ? "server reachable" : "no server") +
                               (result.updateAvailable ? ", update " + result.fileUrl : ""));
     if (result.reachable)
-        ShowStartPage();
+        ShowStartPage(kPaintWaitSteps);
     if (!result.updateAvailable)
         return;
     TDKConfig config(main_.Values().DataFolder + kConfigFileName, kConfigRoot);
@@ -273,7 +277,14 @@ void MainOnline::UpdateCheckDone(const UpdateCheckResult& result) {
         main_.close();
 }
 
-void MainOnline::ShowStartPage() {
+void MainOnline::ShowStartPage(int triesLeft) {
+    // The web engine takes a while to start: the player's own window is painted first. A
+    // window that never paints (started hidden) does not hold the page back for long.
+    if (!main_.painted_ && triesLeft > 0) {
+        QTimer::singleShot(kPaintWaitStepMs, &main_,
+                           [this, triesLeft] { ShowStartPage(triesLeft - 1); });
+        return;
+    }
     const std::string url = ServerUrl(serverHost_, kStartPagePath);
     if (main_.context_.showStartPage) {
         main_.context_.showStartPage(url);

@@ -59,7 +59,7 @@ class MainOnline {
     void CacheCompleted(const CachedSong& song);
     void ApplyCachedSong(const CachedSong& song);
     void UpdateCheckDone(const UpdateCheckResult& result);
-    void ShowStartPage();
+    void ShowStartPage(int triesLeft);
     void Tell(const std::string& text);
 
     TQorMain& main_;
