@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <QFontInfo>
+#include <QPainter>
 
 #include <vector>
 
@@ -137,4 +138,41 @@ TEST_F(ScrollTextTest, ATransparentLabelShowsWhatIsBehindIt) {
     label->SetTransparent(false);
     label->SetColor(0x000000FF);  // red
     EXPECT_EQ(ShownPixel(*label, 150, 8), 0xFFFF0000u);
+}
+
+// The text is laid out once and then only moved; whatever changes its layout (text, font,
+// size, wrapping) must show at once, exactly as the label's text drawing puts it.
+TEST_F(ScrollTextTest, WhatShowsFollowsEveryChangeOfTheLayout) {
+    const auto expected = [this](int flags) {
+        QImage image(label->size(), QImage::Format_RGB32);
+        image.fill(QColor(0, 128, 0));
+        QPainter painter(&image);
+        painter.setFont(label->font());
+        painter.setPen(QColor(0, 255, 255));
+        QRect area = label->rect();
+        if (IsHorizontal(label->ScrollDirection()))
+            area.setLeft(label->Offset());
+        else
+            area.setTop(label->Offset());
+        painter.drawText(area, flags, QString::fromStdString(label->ScrollText()));
+        return image;
+    };
+    const auto shown = [this] {
+        return label->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    };
+
+    label->SetScrollText("Velmo 分享音乐 分享快乐");
+    label->TimerTick();
+    EXPECT_TRUE(shown() == expected(Qt::AlignLeft | Qt::AlignVCenter));
+    label->SetScrollText("另一首歌 Another song");
+    EXPECT_TRUE(shown() == expected(Qt::AlignLeft | Qt::AlignVCenter));
+    label->SetFontPixelHeight(16);
+    label->TimerTick();
+    EXPECT_TRUE(shown() == expected(Qt::AlignLeft | Qt::AlignVCenter));
+    label->resize(200, 30);
+    EXPECT_TRUE(shown() == expected(Qt::AlignLeft | Qt::AlignVCenter));
+    label->SetScrollDirection(TScrollDirect::sdUp);
+    label->resize(60, 40);
+    label->TimerTick();
+    EXPECT_TRUE(shown() == expected(Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap));
 }

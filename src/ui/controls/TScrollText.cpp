@@ -5,6 +5,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <climits>
 #include <cstdlib>
 
 namespace velmo {
@@ -74,6 +75,7 @@ void TScrollText::SetStep(std::int32_t pixels) {
 
 void TScrollText::SetScrollText(const std::string& text) {
     text_ = text;
+    ForgetLayout();
     Measure();
     offset_ = 0;
     update();
@@ -97,6 +99,7 @@ void TScrollText::SetAlignment(Qt::AlignmentFlag alignment) {
     if (alignment == alignment_)
         return;
     alignment_ = IsHorizontal(direction_) ? Qt::AlignLeft : alignment;
+    ForgetLayout();
     update();
 }
 
@@ -104,11 +107,13 @@ void TScrollText::SetLayout(Qt::AlignmentFlag layout) {
     if (layout == layout_)
         return;
     layout_ = IsHorizontal(direction_) ? layout : Qt::AlignTop;
+    ForgetLayout();
     update();
 }
 
 void TScrollText::SetWordWrap(bool wrap) {
     wordWrap_ = wrap;
+    ForgetLayout();
     update();
 }
 
@@ -163,6 +168,7 @@ void TScrollText::SetFontPixelHeight(int pixels) {
 
 // The extents belong to the font the text is drawn in; the text keeps its place.
 void TScrollText::FontChanged() {
+    ForgetLayout();
     Measure();
     update();
 }
@@ -224,7 +230,36 @@ void TScrollText::paintEvent(QPaintEvent*) {
         area.setLeft(offset_);
     else
         area.setTop(offset_);
-    painter.drawText(area, TextFlags(), ToQString(text_));
+    DrawText(painter, area);
+}
+
+void TScrollText::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    ForgetLayout();
+}
+
+void TScrollText::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::FontChange)
+        ForgetLayout();
+}
+
+void TScrollText::DrawText(QPainter& painter, const QRect& area) {
+    const QString text = ToQString(text_);
+    const int flags = TextFlags();
+    // The area keeps its size while the text moves: horizontally its height (the width
+    // would change the wrapping), vertically its width with the text laid out from the top.
+    const bool horizontal = IsHorizontal(direction_);
+    const bool fixedSize = horizontal ? !wordWrap_ : layout_ == Qt::AlignTop;
+    if (!fixedSize || !LaidOutText::Supports(text, flags)) {
+        painter.drawText(area, flags, text);
+        return;
+    }
+    if (!laidOutValid_) {
+        laidOut_.LayOut(text, font(), this, flags, width(), horizontal ? height() : INT_MAX);
+        laidOutValid_ = true;
+    }
+    laidOut_.Draw(painter, area);
 }
 
 }  // namespace velmo

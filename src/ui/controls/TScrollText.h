@@ -16,6 +16,7 @@
 
 #include "core/gfx/Color32.h"
 #include "core/gfx/ScrollTextTick.h"
+#include "ui/controls/LaidOutText.h"
 
 namespace velmo {
 
@@ -81,10 +82,16 @@ class TScrollText : public QWidget {
 
   private:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
     void Measure();
     int TextFlags() const;
     void FontChanged();
+    // Every step draws the same text somewhere else: it is laid out once, when the text,
+    // its font, its flags or the label's size change, not on every paint.
+    void DrawText(QPainter& painter, const QRect& area);
+    void ForgetLayout() { laidOutValid_ = false; }
 
     bool active_ = true;
     int interval_ = 200;
@@ -102,6 +109,8 @@ class TScrollText : public QWidget {
     int textHeight_ = 0;
     bool ticking_ = false;
     QTimer timer_;
+    LaidOutText laidOut_;
+    bool laidOutValid_ = false;
 };
 
 }  // namespace velmo
