@@ -8,6 +8,8 @@
 #include <QKeySequence>
 #include <QShortcut>
 #include <QWebEngineProfile>
+#include <QWebEngineUrlRequestJob>
+#include <QWebEngineUrlSchemeHandler>
 #include <QWebEngineView>
 
 #include "ui/share/SharePage.h"
@@ -17,10 +19,26 @@ namespace velmo {
 
 #if VELMO_WEBENGINE
 
+namespace {
+
+// The engine sends a navigation of a registered scheme through the page's navigation
+// check only when the profile has a handler for it. The check cancels every player link,
+// so a request that still arrives (a sub-resource, say) is refused here.
+class RefuseVelmoLinks : public QWebEngineUrlSchemeHandler {
+  public:
+    using QWebEngineUrlSchemeHandler::QWebEngineUrlSchemeHandler;
+    void requestStarted(QWebEngineUrlRequestJob* job) override {
+        job->fail(QWebEngineUrlRequestJob::RequestDenied);
+    }
+};
+
+}  // namespace
+
 // Declared in the order they must be freed in reverse: the view before its page, the
 // page before its profile (the engine refuses to drop a profile a page still uses).
 struct ShareBrowser::Engine {
     std::unique_ptr<QWebEngineProfile> profile;
+    std::unique_ptr<RefuseVelmoLinks> velmoLinks;
     std::unique_ptr<SharePage> page;
     std::unique_ptr<QWebEngineView> view;
 };
@@ -33,6 +51,8 @@ bool ShareBrowser::Create() {
     // and the user agent is the player's.
     engine_->profile = std::make_unique<QWebEngineProfile>();
     engine_->profile->setHttpUserAgent(kUserAgent);
+    engine_->velmoLinks = std::make_unique<RefuseVelmoLinks>();
+    engine_->profile->installUrlSchemeHandler("velmo", engine_->velmoLinks.get());
     engine_->page = std::make_unique<SharePage>(engine_->profile.get());
     engine_->page->OnBeforeNavigate = [this](const std::string& url) {
         return OnBeforeNavigate && OnBeforeNavigate(url);

@@ -1,6 +1,6 @@
 #pragma once
-// The share window's web page: every navigation passes its address to the window first,
-// which takes the player's own links out of the browser.
+// The share window's web page: every navigation passes its address, exactly as the page
+// wrote it, to the window first, which takes the player's own links out of the browser.
 
 #include <QWebEnginePage>
 
@@ -12,7 +12,7 @@ namespace velmo {
 class SharePage : public QWebEnginePage {
     Q_OBJECT
   public:
-    using QWebEnginePage::QWebEnginePage;
+    SharePage(QWebEngineProfile* profile, QObject* parent = nullptr);
 
     // Gets the address as text before the page opens it; returns true to cancel it.
     std::function<bool(const std::string& url)> OnBeforeNavigate;

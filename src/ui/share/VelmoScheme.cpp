@@ -1,6 +1,7 @@
 #include "ui/share/VelmoScheme.h"
 
 #if VELMO_WEBENGINE
+#include <QCoreApplication>
 #include <QWebEngineUrlScheme>
 #endif
 
@@ -11,6 +12,9 @@ void RegisterVelmoScheme() {
     QWebEngineUrlScheme scheme("velmo");
     scheme.setSyntax(QWebEngineUrlScheme::Syntax::Path);
     QWebEngineUrlScheme::registerScheme(scheme);
+    // The web engine shares its drawing context with the widgets; this too must be said
+    // before the application exists.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
 #endif
 }
 

@@ -7,7 +7,7 @@ namespace velmo {
 
 // Registers "velmo" with the web engine (path syntax: the Base64 payload is kept as it
 // is written, no host lower-casing). Call once, before QApplication is created. Does
-// nothing in a build without the web engine.
+// nothing in a build without the web engine. Also readies the web engine's drawing.
 void RegisterVelmoScheme();
 
 }  // namespace velmo

@@ -1,0 +1,72 @@
+// The share window as the user meets it: the page view loads the start page from a real
+// velmo-server, and a click on a song's play link reaches the link handler. One test: the
+// web engine takes seconds to start.
+
+#include <QLineEdit>
+#include <QVariant>
+#include <QWebEnginePage>
+
+#include "core/online/ServerAddress.h"
+#include "core/online/SongLink.h"
+#include "share/ShareWindowFixture.h"
+#include "ui/share/ShareBrowser.h"
+#include "ui/share/SharePage.h"
+
+namespace velmo::test {
+namespace {
+
+using ShareWebTest = ShareWindowFixture;
+
+TEST_F(ShareWebTest, TheStartPageLoadsAndASongLinkClickPlaysTheSong) {
+    EXPECT_FALSE(share->Minweb->Created());  // nothing of the web engine before it is needed
+    int loads = 0;
+    bool loadedOk = false;
+    share->Minweb->OnLoadFinished = [&](bool ok) {
+        ++loads;
+        loadedOk = ok;
+    };
+    share->OpenStartPage(ServerUrl(server_->host(), "/index_sh.asp"));
+    share->show();
+    ASSERT_TRUE(PumpUntil([&] { return loads > 0; }, 60'000));
+    ASSERT_TRUE(loadedOk);
+
+    SharePage& page = *share->Minweb->Page();
+    QString agent;
+    page.runJavaScript("navigator.userAgent", [&](const QVariant& v) { agent = v.toString(); });
+    ASSERT_TRUE(PumpUntil([&] { return !agent.isEmpty(); }));
+    EXPECT_EQ(agent, "DIVEZUROD");
+
+    // The link handler gives back the link's id, as the main window's does; the hit is
+    // reported after it returns.
+    std::int64_t hitsBefore = -1;
+    share->HandleLink = [&](const std::string& link) {
+        links.push_back(link);
+        const std::string id = ParseSongLink(link).id;
+        hitsBefore = server_->store().SongById(std::stoll(id))->hits;
+        return id;
+    };
+    page.runJavaScript("document.querySelector('a.play').click()");
+    ASSERT_TRUE(PumpUntil([&] { return !links.empty(); }));
+    const SongLink link = ParseSongLink(links[0]);
+    EXPECT_EQ(link.type, SongLinkType::Play);
+    const std::optional<server::SongRecord> song = server_->store().SongById(std::stoll(link.id));
+    ASSERT_TRUE(song.has_value());
+    EXPECT_EQ(link.title, song->title);
+    EXPECT_EQ(link.artist, song->singer);
+    EXPECT_EQ(saves, 1);
+    ASSERT_TRUE(
+        PumpUntil([&] { return server_->store().SongById(song->id)->hits == hitsBefore + 1; }));
+
+    // A singer's search link, and the page's own search box, whose script sets the address.
+    page.runJavaScript("document.querySelector('td.s a').click()");
+    ASSERT_TRUE(PumpUntil([&] { return share->edt_search->text().toStdString() == song->singer; }));
+    page.runJavaScript("document.forms[0].q.value = '月光 河'; velmoSearch(document.forms[0])");
+    ASSERT_TRUE(PumpUntil([&] { return share->edt_search->text() == "月光 河"; }));
+    EXPECT_EQ(links.size(), 1u);
+
+    // The player's link never became a page: the start page is still there.
+    EXPECT_EQ(page.url().path(), "/index_sh.asp");
+}
+
+}  // namespace
+}  // namespace velmo::test
