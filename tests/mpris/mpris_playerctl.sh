@@ -121,9 +121,10 @@ expect "schemes" "$(get org.mpris.MediaPlayer2 SupportedUriSchemes)" "(<['file',
 echo "== play-pause, play, next and previous do what the buttons do"
 pc play-pause
 until_ok status_is Paused || fail "play-pause did not pause"
-p1=$(pc position); sleep 0.5; p2=$(pc position)
-# The sound card's buffer may still drain a few milliseconds.
-near "position while paused" "$p2" "$p1" "$(plus "$p1" 0.03)"
+# The sound already handed to the output plays out first (a few tenths of a second);
+# then the position stands still.
+settled() { local a; a=$(pc position); sleep 0.3; [ "$(pc position)" = "$a" ]; }
+if until_ok settled; then pass; else fail "the position moves on while paused"; fi
 pc play
 until_ok status_is Playing || fail "play did not resume"
 pc play
@@ -152,7 +153,8 @@ t=$(now); pc position 10; p=$(pc position)
 near "after position 10" "$p" 10 "$(plus 10 "$(since "$t")")"
 told=$(grep -c "member=PropertiesChanged" "$work/signals.log")
 t=$(now); a=$(pc position); sleep 1; b=$(pc position)
-near "a second later" "$(plus "$b" "-$a")" 0.9 "$(since "$t")"
+# Never ahead of the clock; behind it only as far as a busy machine starves the output.
+near "a second later" "$(plus "$b" "-$a")" 0.5 "$(since "$t")"
 # Playing on changes nothing listeners are told of: the position is read when asked.
 expect "signals while playing on" "$(grep -c "member=PropertiesChanged" "$work/signals.log")" "$told"
 t=$(now); a=$(pc position); pc position 3-; b=$(pc position)

@@ -173,13 +173,15 @@ void MprisPlayer::Stop() {
     if (state == EngineState::kStopped)
         return;
     // The player has no stop button; this is what its own commands do when they stop the
-    // track the user is listening to, and the plug-ins hear that the track ended.
+    // track the user is listening to, and the plug-ins hear that a track that had started
+    // has ended.
     window_.Engine().Stop();
     PlayerController& controller = window_.Controller();
     if (controller.Hooks.clearLyric)
         controller.Hooks.clearLyric();
     window_.Ports().ShowStateText(PlayerController::kStoppedText);
-    controller.NotifyPlugins(PlayerController::kPluginTrackEnded);
+    if (state == EngineState::kPlaying || state == EngineState::kPaused)
+        controller.NotifyPlugins(PlayerController::kPluginTrackEnded);
 }
 
 void MprisPlayer::Next() {
@@ -198,7 +200,7 @@ bool MprisPlayer::Seek(qint64 offsetUs) {
         return false;
     const qint64 target = window_.Engine().GetPosition() + offsetUs / 1000;
     if (target > lengthMs) {
-        // Past the end is the next track, as the end of this one would bring.
+        // Past its end the track is over: on to the next one, as the next button goes.
         Next();
         return false;
     }
