@@ -94,15 +94,34 @@ void Mixer::run(std::stop_token stop) {
 }
 
 void Mixer::mixBlock(std::int64_t deviceFrame) {
-    std::fill(mix_.begin(), mix_.end(), 0.0f);
+    const auto samples = static_cast<std::size_t>(kBlockFrames * format_.channels);
+    // The first stream renders straight into the mix (most of the time it is the only
+    // one); the others are added to it.
+    std::size_t filled = 0;
     for (const auto& stream : snapshot_) {
-        const std::int64_t n = stream->render(part_.data(), kBlockFrames, deviceFrame);
-        for (std::int64_t i = 0; i < n * format_.channels; ++i)
-            mix_[static_cast<std::size_t>(i)] += part_[static_cast<std::size_t>(i)];
+        const bool first = filled == 0;
+        float* target = first ? mix_.data() : part_.data();
+        const auto n = static_cast<std::size_t>(stream->render(target, kBlockFrames, deviceFrame) *
+                                                format_.channels);
+        if (first) {
+            filled = n;
+            continue;
+        }
+        const std::size_t both = std::min(n, filled);
+        for (std::size_t i = 0; i < both; ++i)
+            mix_[i] += part_[i];
+        if (n > filled) {
+            std::copy(part_.begin() + static_cast<std::ptrdiff_t>(filled),
+                      part_.begin() + static_cast<std::ptrdiff_t>(n),
+                      mix_.begin() + static_cast<std::ptrdiff_t>(filled));
+            filled = n;
+        }
     }
+    std::fill(mix_.begin() + static_cast<std::ptrdiff_t>(filled),
+              mix_.begin() + static_cast<std::ptrdiff_t>(samples), 0.0f);
     // A boosted equalizer can go past full scale; the device would wrap or clip anyway.
-    for (float& v : mix_)
-        v = std::clamp(v, -1.0f, 1.0f);
+    for (std::size_t i = 0; i < filled; ++i)
+        mix_[i] = std::clamp(mix_[i], -1.0f, 1.0f);
 }
 
 }  // namespace velmo

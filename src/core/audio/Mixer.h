@@ -1,7 +1,9 @@
 #pragma once
 // The layer's own output thread: every block it renders the playing streams, adds them
 // up, writes the sum to the output device (which paces it in real time) and tells the
-// streams whose last frame has now been heard. With nothing playing it sleeps.
+// streams whose last frame has now been heard. With nothing playing it sleeps. The device
+// decides how often the thread wakes: it takes several blocks at a time when its buffer
+// has room for them, so short blocks keep pauses and seeks quick without waking often.
 
 #include <atomic>
 #include <condition_variable>

@@ -15,6 +15,10 @@ namespace velmo {
 class NullOutput final : public OutputDevice {
   public:
     static constexpr int kDefaultBufferFrames = 4096;  // about 93 ms at 44.1 kHz
+    // What the player plays on when there is no sound server (about 370 ms). Nobody
+    // hears it, so a pause or a seek need not be heard soon; a long buffer lets the mixer
+    // sleep longer between its bursts.
+    static constexpr int kSilentPlayerBufferFrames = 16384;
 
     NullOutput(OutputFormat format, std::shared_ptr<AudioClock> clock,
                int bufferFrames = kDefaultBufferFrames);

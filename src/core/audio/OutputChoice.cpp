@@ -14,7 +14,8 @@ OutputChoice ChooseOutput(const OutputFormat& format) {
     const std::string wanted = env ? env : "";
     OutputChoice choice;
     if (wanted == "null") {
-        choice.device = std::make_unique<NullOutput>(format, std::make_shared<SteadyAudioClock>());
+        choice.device = std::make_unique<NullOutput>(format, std::make_shared<SteadyAudioClock>(),
+                                                     NullOutput::kSilentPlayerBufferFrames);
         return choice;
     }
     std::string error;
@@ -25,7 +26,8 @@ OutputChoice ChooseOutput(const OutputFormat& format) {
         return choice;
     }
     Trace("audio", "no sound server, playing on the null device: " + error);
-    choice.device = std::make_unique<NullOutput>(format, std::make_shared<SteadyAudioClock>());
+    choice.device = std::make_unique<NullOutput>(format, std::make_shared<SteadyAudioClock>(),
+                                                 NullOutput::kSilentPlayerBufferFrames);
     choice.notice = kNoSoundServerNotice;
     return choice;
 }

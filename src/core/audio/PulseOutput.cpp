@@ -13,9 +13,14 @@ namespace velmo {
 
 namespace {
 
-constexpr int kTargetLatencyMs = 100;
-constexpr int kRequestMs = 20;
-constexpr std::int64_t kWriteChunkFrames = 512;
+// The server's buffer and how much room it waits for before asking for more. A fifth of a
+// second keeps a pause or a seek quick to hear; asking for a tenth at a time wakes the
+// player ten times a second instead of fifty.
+constexpr int kTargetLatencyMs = 200;
+constexpr int kRequestMs = 100;
+// The mixer's blocks are gathered and sent a period at a time: each message to the server
+// wakes the connection's thread, and a block is only 23 ms.
+constexpr std::int64_t kPeriodFrames = 4096;
 
 std::int64_t steadyMicros() {
     using namespace std::chrono;
@@ -50,46 +55,60 @@ std::unique_ptr<PulseOutput> PulseOutput::connect(const OutputFormat& format, st
 }
 
 PulseOutput::PulseOutput(pa_simple* connection, const OutputFormat& format)
-    : connection_(connection), format_(format), noteMicros_(steadyMicros()) {}
+    : connection_(connection), format_(format), noteMicros_(steadyMicros()) {
+    gathered_.reserve(static_cast<std::size_t>(kPeriodFrames * format.channels));
+}
 
 PulseOutput::~PulseOutput() {
     pa_simple_free(connection_);
 }
 
 bool PulseOutput::write(const float* samples, std::int64_t frames) {
-    // Small pieces, so that the heard position is re-read often and an interrupt is
-    // noticed within a few milliseconds.
     while (frames > 0) {
         if (interrupted_)
             return false;
-        const std::int64_t n = std::min(frames, kWriteChunkFrames);
-        int code = 0;
-        const std::size_t bytes = static_cast<std::size_t>(n * format_.channels) * sizeof(float);
-        if (!broken_ && pa_simple_write(connection_, samples, bytes, &code) < 0) {
-            // The server went away. Playback goes on in silence at the same pace, so
-            // positions and track ends still come as the listener would expect.
-            Trace("audio", std::string("sound server lost: ") + pa_strerror(code));
-            broken_ = true;
-        }
-        if (broken_)
-            waitAsIfPlayed(n);
+        const auto room =
+            kPeriodFrames - static_cast<std::int64_t>(gathered_.size()) / format_.channels;
+        const std::int64_t n = std::min(frames, room);
+        gathered_.insert(gathered_.end(), samples, samples + n * format_.channels);
         {
             std::lock_guard lock(mutex_);
             written_ += n;
         }
-        if (!broken_)
-            notePlayed();
         samples += n * format_.channels;
         frames -= n;
+        if (n == room)
+            sendGathered();
     }
     return !interrupted_;
+}
+
+void PulseOutput::sendGathered() {
+    const auto frames = static_cast<std::int64_t>(gathered_.size()) / format_.channels;
+    int code = 0;
+    if (!broken_ && pa_simple_write(connection_, gathered_.data(), gathered_.size() * sizeof(float),
+                                    &code) < 0) {
+        // The server went away. Playback goes on in silence at the same pace, so
+        // positions and track ends still come as the listener would expect.
+        Trace("audio", std::string("sound server lost: ") + pa_strerror(code));
+        broken_ = true;
+    }
+    gathered_.clear();
+    if (broken_)
+        waitAsIfPlayed(frames);
+    {
+        std::lock_guard lock(mutex_);
+        sent_ += frames;
+    }
+    if (!broken_)
+        notePlayed();
 }
 
 void PulseOutput::waitAsIfPlayed(std::int64_t frames) {
     // Keep no more than the usual buffer ahead of what counts as played.
     const std::int64_t buffer = std::int64_t{format_.rate} * kTargetLatencyMs / 1000;
     std::unique_lock lock(mutex_);
-    const std::int64_t excess = written_ + frames - playedFrames(lock) - buffer;
+    const std::int64_t excess = sent_ + frames - playedFrames(lock) - buffer;
     if (excess > 0)
         wakeup_.wait_for(lock, std::chrono::microseconds(excess * 1'000'000 / format_.rate),
                          [&] { return interrupted_.load(); });
@@ -102,7 +121,7 @@ void PulseOutput::notePlayed() {
         return;
     std::lock_guard lock(mutex_);
     const auto latencyFrames = static_cast<std::int64_t>(latency * format_.rate / 1'000'000);
-    playedAtNote_ = std::max<std::int64_t>(playedAtNote_, written_ - latencyFrames);
+    playedAtNote_ = std::max<std::int64_t>(playedAtNote_, sent_ - latencyFrames);
     noteMicros_ = steadyMicros();
 }
 
@@ -113,9 +132,9 @@ std::int64_t PulseOutput::playedFrames() const {
 
 std::int64_t PulseOutput::playedFrames(std::unique_lock<std::mutex>&) const {
     // Between writes the server keeps playing: move on with the clock, never past what
-    // was written.
+    // was sent.
     const std::int64_t since = steadyMicros() - noteMicros_;
-    return std::min(written_, playedAtNote_ + since * format_.rate / 1'000'000);
+    return std::min(sent_, playedAtNote_ + since * format_.rate / 1'000'000);
 }
 
 std::int64_t PulseOutput::writtenFrames() const {

@@ -1,12 +1,14 @@
 #pragma once
 // Output to the desktop's sound server over the PulseAudio protocol (PipeWire desktops
-// serve it too). The buffer is kept short so that pausing and seeking are heard soon.
+// serve it too). The buffer is kept short enough that pausing and seeking are heard soon,
+// and long enough that the player wakes only a few times a second to fill it.
 
 #include <atomic>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "core/audio/OutputDevice.h"
 
@@ -28,6 +30,7 @@ class PulseOutput final : public OutputDevice {
 
   private:
     PulseOutput(pa_simple* connection, const OutputFormat& format);
+    void sendGathered();
     void notePlayed();
     void waitAsIfPlayed(std::int64_t frames);
     std::int64_t playedFrames(std::unique_lock<std::mutex>& locked) const;
@@ -39,6 +42,8 @@ class PulseOutput final : public OutputDevice {
     mutable std::mutex mutex_;
     std::condition_variable wakeup_;
     std::int64_t written_ = 0;
+    std::int64_t sent_ = 0;        // of written_, what went to the server
+    std::vector<float> gathered_;  // writer thread only
     // What the server said was heard after the last write, and when (steady micros).
     std::int64_t playedAtNote_ = 0;
     std::int64_t noteMicros_ = 0;

@@ -11,8 +11,9 @@ namespace velmo {
 
 class RecentOutput {
   public:
-    // 16384 frames: about 370 ms at 44.1 kHz, more than the device buffer.
-    static constexpr std::int64_t kFrames = 16384;
+    // 32768 frames: about 740 ms at 44.1 kHz, more than the longest device buffer (the
+    // silent player's 370 ms) plus the block being written and the spectrum's window.
+    static constexpr std::int64_t kFrames = 32768;
 
     // Allocates the ring (once, before the stream first plays).
     void prepare();

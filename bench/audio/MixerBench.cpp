@@ -1,0 +1,194 @@
+// What the mixer costs over bare decoding: FFmpeg's own decode loop on a 192 kbit/s MP3,
+// against the same file played in real time through the layer's mixer on the silent
+// player's null device, on the null device with the short buffer of the tests, and on a
+// PulseAudio server of its own (module-null-sink; skipped when pulseaudio is missing).
+
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <thread>
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+}
+
+#include "core/audio/AudioLayer.h"
+#include "core/audio/NullOutput.h"
+#include "core/audio/PulseOutput.h"
+
+using namespace velmo;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A temporary folder with a 200-second MP3 (a tone with pink noise) and, when asked, a
+// PulseAudio daemon whose only sink plays into nothing. Both go at exit.
+class MixerFixture {
+  public:
+    static MixerFixture& get() {
+        static MixerFixture f;
+        return f;
+    }
+    std::string mp3;
+    bool ok = false;
+
+    bool startPulse() {
+        if (pulseTried_)
+            return pulseRunning_;
+        pulseTried_ = true;
+        const std::string run = (dir_ / "pulse").string();
+        socket_ = run + "/native";
+        const std::string command = "env -u PULSE_SERVER PULSE_RUNTIME_PATH='" + run +
+                                    "' PULSE_STATE_PATH='" + (dir_ / "state").string() +
+                                    "' HOME='" + dir_.string() + "' XDG_CONFIG_HOME='" +
+                                    (dir_ / "config").string() +
+                                    "' pulseaudio -D -n --exit-idle-time=-1 --log-target=stderr "
+                                    "--load='module-null-sink sink_name=bench rate=44100' "
+                                    "--load='module-native-protocol-unix socket=" +
+                                    socket_ + " auth-anonymous=1' >/dev/null 2>&1";
+        if (std::system(command.c_str()) != 0)
+            return false;
+        for (int i = 0; i < 100 && !fs::exists(socket_); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        pulseRunning_ = fs::exists(socket_);
+        ::setenv("PULSE_SERVER", ("unix:" + socket_).c_str(), 1);
+        return pulseRunning_;
+    }
+
+  private:
+    MixerFixture() {
+        av_log_set_level(AV_LOG_QUIET);
+        dir_ = fs::temp_directory_path() / ("velmo-mixer-" + std::to_string(::getpid()));
+        fs::create_directories(dir_);
+        mp3 = (dir_ / "track.mp3").string();
+        const std::string cmd =
+            "ffmpeg -hide_banner -loglevel error -y -f lavfi -i sine=frequency=220:duration=200 "
+            "-f lavfi -i anoisesrc=color=pink:amplitude=0.1:duration=200 -filter_complex "
+            "'[0][1]amix=inputs=2' -ac 2 -ar 44100 -c:a libmp3lame -b:a 192k '" +
+            mp3 + "' </dev/null";
+        ok = std::system(cmd.c_str()) == 0;
+    }
+    ~MixerFixture() {
+        if (pulseRunning_)
+            std::system(("pactl -s 'unix:" + socket_ + "' exit >/dev/null 2>&1").c_str());
+        std::error_code ec;
+        fs::remove_all(dir_, ec);
+    }
+    fs::path dir_;
+    std::string socket_;
+    bool pulseTried_ = false;
+    bool pulseRunning_ = false;
+};
+
+double processCpuSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
+}
+
+// Processor microseconds per second of audio for FFmpeg's decode loop over the whole file
+// (the smallest of three passes: a busy machine only ever adds).
+double DecodeOnlyMicrosPerSecond(const std::string& path) {
+    double best = 1e9;
+    for (int pass = 0; pass < 3; ++pass) {
+        const double start = processCpuSeconds();
+        AVFormatContext* format = nullptr;
+        if (avformat_open_input(&format, path.c_str(), nullptr, nullptr) < 0)
+            return 0;
+        avformat_find_stream_info(format, nullptr);
+        const int index = av_find_best_stream(format, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
+        const AVCodec* codec = avcodec_find_decoder(format->streams[index]->codecpar->codec_id);
+        AVCodecContext* ctx = avcodec_alloc_context3(codec);
+        avcodec_parameters_to_context(ctx, format->streams[index]->codecpar);
+        ctx->thread_count = 1;
+        avcodec_open2(ctx, codec, nullptr);
+        AVPacket* packet = av_packet_alloc();
+        AVFrame* frame = av_frame_alloc();
+        std::int64_t samples = 0;
+        while (av_read_frame(format, packet) >= 0) {
+            if (packet->stream_index == index && avcodec_send_packet(ctx, packet) >= 0)
+                while (avcodec_receive_frame(ctx, frame) >= 0)
+                    samples += frame->nb_samples;
+            av_packet_unref(packet);
+        }
+        const double seconds = static_cast<double>(samples) / ctx->sample_rate;
+        av_frame_free(&frame);
+        av_packet_free(&packet);
+        avcodec_free_context(&ctx);
+        avformat_close_input(&format);
+        best = std::min(best, (processCpuSeconds() - start) * 1e6 / seconds);
+    }
+    return best;
+}
+
+enum class Device { SilentPlayer, ShortNull, Pulse };
+
+OutputFactory FactoryFor(Device device) {
+    return [device](const OutputFormat& format) {
+        OutputChoice choice;
+        if (device == Device::Pulse) {
+            std::string error;
+            choice.device = PulseOutput::connect(format, error);
+        } else {
+            choice.device = std::make_unique<NullOutput>(
+                format, std::make_shared<SteadyAudioClock>(),
+                device == Device::SilentPlayer ? NullOutput::kSilentPlayerBufferFrames
+                                               : NullOutput::kDefaultBufferFrames);
+        }
+        return choice;
+    };
+}
+
+// Arg 0: the null device as the player uses it without a sound server; 1: the null
+// device with the tests' short buffer (what the player used before); 2: PulseAudio.
+// The process does nothing else while the track plays, so its processor time is the
+// mixer's (with the sound server's client thread for PulseAudio). Seconds of playback
+// from VELMO_BENCH_MIXER_SECONDS (default 20).
+void BM_MixerOverDecode(benchmark::State& state) {
+    MixerFixture& fixture = MixerFixture::get();
+    if (!fixture.ok)
+        return state.SkipWithError("ffmpeg could not make the fixture");
+    const auto device = static_cast<Device>(state.range(0));
+    if (device == Device::Pulse && !fixture.startPulse())
+        return state.SkipWithError("no PulseAudio server could be started");
+    const char* env = std::getenv("VELMO_BENCH_MIXER_SECONDS");
+    const int seconds = env ? std::max(2, std::atoi(env)) : 20;
+    const double decode = DecodeOnlyMicrosPerSecond(fixture.mp3);
+    double mixer = 0;
+    for (auto _ : state) {
+        AudioLayer layer(FactoryFor(device));
+        if (!layer.OpenOutput(AudioLayer::kDefaultDevice, 44100))
+            return state.SkipWithError("the output did not open");
+        layer.StartOutput();
+        const AudioHandle h = layer.OpenFileStream(fixture.mp3);
+        layer.SetStreamVolume(h, 0.65f);
+        layer.PlayStream(h, false);
+        std::this_thread::sleep_for(std::chrono::seconds(1));  // past the first fill
+        const double start = processCpuSeconds();
+        std::this_thread::sleep_for(std::chrono::seconds(seconds));
+        mixer = (processCpuSeconds() - start) * 1e6 / seconds;
+        layer.CloseOutput();
+    }
+    state.counters["decode_us_per_audio_s"] = decode;
+    state.counters["mixer_us_per_audio_s"] = mixer;
+    state.counters["overhead_percent"] = decode > 0 ? (mixer / decode - 1) * 100 : 0;
+    state.counters["cpu_s_per_min"] = mixer * 60 / 1e6;
+}
+
+}  // namespace
+
+BENCHMARK(BM_MixerOverDecode)
+    ->ArgName("device")
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond);
