@@ -121,6 +121,28 @@ TEST_F(UpdateWindow, GenuineInstallerIsStartedSilentlyAndThePlayerCloses) {
     EXPECT_EQ(saved[0].substr(8), ".run");
 }
 
+TEST_F(UpdateWindow, InstalledPlayerHandsItsPrefixToTheInstaller) {
+    test::ServeWhole(server_.server(), "/up.run", installer_);
+    server_.start();
+    const std::string prefix = dir_.file("opt/velmo");
+    std::filesystem::create_directories(prefix + "/bin");
+    std::filesystem::create_directories(prefix + "/share/velmo/skin");
+    QtMainThread main;
+    WorkerRegistry workers(main);
+    TQorUpdate window({server_.url("/up.run"), signature_, key_.publicBase64, dir_.file("data/"),
+                       prefix + "/bin/velmo"},
+                      main, workers);
+    QElapsedTimer waited;
+    waited.start();
+    while (window.CurrentStage() != TQorUpdate::Stage::Started &&
+           window.CurrentStage() != TQorUpdate::Stage::Failed && waited.elapsed() < 5000)
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    ASSERT_EQ(window.CurrentStage(), TQorUpdate::Stage::Started)
+        << window.Panel()->text().toStdString();
+    ASSERT_TRUE(MarkerAppears());
+    EXPECT_EQ(dir_.read("marker"), "--silent\n--prefix\n" + prefix + "\n");
+}
+
 TEST_F(UpdateWindow, RefusedOrFailedDownloadsAreShownAndThePlayerKeepsRunning) {
     std::string tampered = installer_;
     tampered.insert(tampered.size() - 1, "; rm -rf \"$HOME\"");
