@@ -359,6 +359,10 @@ void TQorMain::closeEvent(QCloseEvent* event) {
     if (!closed_)
         FormClose();
     closed_ = true;
+    // The program ends with its last window: a share or lyric window left showing (the
+    // start page opens the share window by itself) would keep it running without this one.
+    share_->hide();
+    lrc_->hide();
     event->accept();
 }
 
