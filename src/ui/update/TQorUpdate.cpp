@@ -148,7 +148,7 @@ void TQorUpdate::OnError(const DownloadResult& result) {
 
 void TQorUpdate::startVerifiedInstaller(bool verified, const std::string& problem) {
     if (!verified) {
-        fail(Q(problem) + QStringLiteral("播放器将继续运行。"));
+        fail(Q(problem) + QStringLiteral("\n播放器将继续运行。"));
         return;
     }
     std::optional<std::string> prefix = InstallPrefixOf(job_.executablePath);
@@ -159,7 +159,7 @@ void TQorUpdate::startVerifiedInstaller(bool verified, const std::string& proble
         args << Q(arg);
     // Started directly with its arguments, no shell between: the path is never re-read.
     if (!QProcess::startDetached(Q(fileName_), args)) {
-        fail(QStringLiteral("无法启动安装程序 %1。播放器将继续运行。").arg(Q(fileName_)));
+        fail(QStringLiteral("无法启动安装程序 %1。\n播放器将继续运行。").arg(Q(fileName_)));
         return;
     }
     stage_ = Stage::Started;
@@ -192,7 +192,7 @@ QString TQorUpdate::DownloadFailureText(const DownloadResult& result) {
             reason = QStringLiteral("网络连接中断");
             break;
     }
-    return QStringLiteral("下载新版本失败（%1）。播放器将继续运行。").arg(reason);
+    return QStringLiteral("下载新版本失败（%1）。\n播放器将继续运行。").arg(reason);
 }
 
 }  // namespace velmo
