@@ -128,6 +128,9 @@ void TQorMain::CreateControls() {
     lbl_rnd = HandControl<TDDLinkLabel>(pnl_1);
     lbl_rnd->setText("> 随便听听");
     lbl_rnd->adjustSize();
+    // Both run commands of the player; without this a click also opened the web browser.
+    lbl_open->SetURL("");
+    lbl_rnd->SetURL("");
 }
 
 void TQorMain::FormCreate() {
