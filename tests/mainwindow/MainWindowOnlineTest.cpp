@@ -18,6 +18,7 @@
 #include "server/ServerFixture.h"
 #include "support/ToneWav.h"
 #include "ui/controls/TDDButton.h"
+#include "ui/controls/TDDLinkLabel.h"
 #include "ui/playlist/TDDPlaylist.h"
 #include "ui/windows/MainOnline.h"
 #include "ui/windows/TQorMain.h"
@@ -67,6 +68,8 @@ class MainWindowOnlineTest : public MainWindowTest {
     }
     // Presses btn_rndlist and waits for the list's reply to be handled.
     void RandomMusic() {
+        // The panel's link runs the same command and opens no web page besides.
+        EXPECT_EQ(window->lbl_rnd->URL(), "");
         window->btn_rndlist->OnClick(window->btn_rndlist);
         ASSERT_TRUE(window->Online().RandomMusicRunning());
         ASSERT_TRUE(WaitFor([this] { return !window->Online().RandomMusicRunning(); }));
