@@ -2,6 +2,8 @@
 // copied, not blended, over the background.
 
 #include <gtest/gtest.h>
+#include <QImage>
+#include <QScreen>
 
 #include <vector>
 
@@ -100,4 +102,37 @@ TEST_F(SpectrumViewTest, ABackgroundWiderThanTheControlIsCutToIt) {
     Show(0.05f);
     EXPECT_EQ(ShownPixel(*vis, 49, 0), kBg);
     EXPECT_EQ(ShownPixel(*vis, 2, 40), kBar);
+}
+
+// A frame paints only the rows where a bar's top or a peak moved; what reaches the
+// screen must still be the whole frame, as a full repaint composes it.
+TEST_F(SpectrumViewTest, EachFramePaintsOnlyWhatMovedAndTheScreenShowsTheWholeFrame) {
+    velmo::test::PaintCounter paints(*vis);
+    Show(0.05f);  // bar and peak at 25 pixels
+    paints.Take();
+
+    Show(0.0f);  // the bar sinks 3 pixels, the peak holds
+    const auto sunk = paints.Take();
+    EXPECT_EQ(sunk.count, 1);
+    EXPECT_EQ(sunk.area.boundingRect(), QRect(0, 41 - 25 + 1, 5, 3));
+
+    for (int i = 0; i < 20; ++i)
+        Show(0.0f);  // everything falls to the floor
+    paints.Take();
+    Show(0.0f);
+    EXPECT_EQ(paints.Take().count, 0);  // silence paints nothing
+
+    // Frames of changing bars, each checked on the screen itself against a full paint.
+    std::vector<float> block(TDDVIS::kSpectrumSize, 0.0f);
+    for (int frame = 0; frame < 30; ++frame) {
+        for (int bar = 0; bar <= 16; ++bar)
+            block[bar] = static_cast<float>((frame * 7 + bar * 13) % 19) / 250.0f;
+        vis->SetData(block);
+        paints.Take();
+        const QImage onScreen =
+            form.screen()->grabWindow(form.winId(), 0, 0, 100, 41).toImage().convertToFormat(
+                QImage::Format_RGB32);
+        const QImage composed = vis->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        ASSERT_TRUE(onScreen == composed) << "frame " << frame;
+    }
 }

@@ -107,13 +107,27 @@ void SkinnedWidget::PopupMenuAtCursor() {
 }
 
 void SkinnedWidget::paintEvent(QPaintEvent* event) {
-    if (width() <= 0 || height() <= 0)
+    paintArea_ = event->rect() & rect();
+    if (paintArea_.isEmpty())
         return;
-    TDDBitmap32 frame(width(), height());
+    if (!frame_)
+        frame_ = std::make_unique<TDDBitmap32>();
+    TDDBitmap32& frame = *frame_;
+    if (frame.Width() != width() || frame.Height() != height())
+        frame.SetSize(width(), height());
+    // What a fresh bitmap would hold where it will be seen.
+    frame.FillRect(paintArea_.left(), paintArea_.top(), paintArea_.right() + 1,
+                   paintArea_.bottom() + 1, 0);
     ComposeBackdrop(frame);
     Draw(frame);
     QPainter painter(this);
-    DrawComposedToDC(frame, painter, 0, 0, event->rect());
+    DrawComposedToDC(frame, painter, 0, 0, paintArea_);
+}
+
+void SkinnedWidget::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    // A hidden control does not paint; its picture is made again when it shows.
+    frame_.reset();
 }
 
 void SkinnedWidget::mousePressEvent(QMouseEvent* event) {

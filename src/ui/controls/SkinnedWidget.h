@@ -4,19 +4,25 @@
 // MouseUp, DoMouseEnter, DoMouseLeave, EnabledChanged and Resized. All geometry is in
 // skin pixels (the widget's logical pixels).
 //
-// Painting: each paint builds a fresh TDDBitmap32 of the control's size, lets
-// ComposeBackdrop fill it (transparent black unless overridden), lets Draw blend the
-// sprites over it, and copies it to the screen ignoring alpha. On a high-density screen
-// the painter's device-pixel-ratio transform scales that one copy.
+// Painting: each paint composes the control's TDDBitmap32: the area to be shown starts
+// transparent black, ComposeBackdrop fills it (the form's background, for most
+// controls), Draw blends the sprites over it, and that area is copied to the screen
+// ignoring alpha. On a high-density screen the painter's device-pixel-ratio transform
+// scales that one copy. The bitmap is kept while the control shows, so that a control
+// repainted twenty times a second allocates nothing; outside the area being painted its
+// pixels are left from earlier paints and never shown.
 //
 // Enter and leave: besides Qt's own notifications, the pointer leaving or re-entering the
 // control while a button holds the mouse is reported too, as the controls' pressed looks
 // depend on it. Each crossing is reported once.
 
 #include <QPointer>
+#include <QRect>
 #include <QWidget>
 
 #include "ui/controls/ControlEvents.h"
+
+#include <memory>
 
 class QMenu;
 
@@ -50,6 +56,9 @@ class SkinnedWidget : public QWidget {
   protected:
     virtual void ComposeBackdrop(TDDBitmap32& frame);
     virtual void Draw(TDDBitmap32& frame);
+    // The part of the control the paint under way shows, in the control's coordinates.
+    // Only this part of the frame has to be right; drawing may skip the rest.
+    const QRect& PaintArea() const { return paintArea_; }
     // Defaults: raise OnMouseDown / OnMouseMove; MouseUp runs SharedMouseRelease.
     virtual void MouseDown(const MouseInfo& info);
     virtual void MouseMove(const MouseInfo& info);
@@ -84,12 +93,15 @@ class SkinnedWidget : public QWidget {
     void changeEvent(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
     void ReportEnter();
     void ReportLeave();
 
     int tag_ = 0;
     QPointer<QMenu> popupMenu_;
+    std::unique_ptr<TDDBitmap32> frame_;  // while shown; see Painting above
+    QRect paintArea_;
     bool pointerInside_ = false;
 };
 

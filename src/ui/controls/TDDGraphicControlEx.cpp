@@ -15,7 +15,14 @@ void TDDGraphicControlEx::CopyParentBackground(TDDBitmap32& target) const {
 }
 
 void TDDGraphicControlEx::ComposeBackdrop(TDDBitmap32& frame) {
-    CopyParentBackground(frame);
+    // Only the part being painted: the rest of the frame is not shown.
+    const auto* source = dynamic_cast<const SkinBackgroundSource*>(parentWidget());
+    if (source == nullptr)
+        return;
+    const QRect area = PaintArea();
+    if (const TDDBitmap32* background = source->SkinBackground())
+        background->CopyTo(frame, area.x(), area.y(),
+                           RectXYWH(x() + area.x(), y() + area.y(), area.width(), area.height()));
 }
 
 }  // namespace velmo

@@ -56,9 +56,12 @@ class TDDVIS : public TDDGraphicControlEx {
     void Draw(TDDBitmap32& frame) override;
 
   private:
-    // Advances the bars by one frame and paints it.
+    // Advances the bars by one frame and paints what it changed.
     void ShowFrame();
-    void ComposeFrame();
+    // The rows and columns one frame step changed, as a rectangle of the control.
+    QRect ChangedArea(const TSpectrumBars& before) const;
+    void ComposeFrame(TDDBitmap32& frame, const TRect& clip) const;
+    TSpectrumPictures Pictures() const;
     static void CutOut(const TDDBitmap32& from, const TSkinRect& rect, TDDBitmap32& into);
 
     int ttfWidth_ = 128;
@@ -70,7 +73,6 @@ class TDDVIS : public TDDGraphicControlEx {
     TSkinRect peakRect_{0, 0, 5, 5};
     TDDBitmap32 lineImage_;
     TDDBitmap32 peakImage_;
-    TDDBitmap32 offscreen_;  // the last frame, BackgroundRect's size
     std::array<float, kSpectrumSize> spectrum_{};
     TSpectrumBars bars_;
 };
