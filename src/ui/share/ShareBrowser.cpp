@@ -68,6 +68,7 @@ bool ShareBrowser::Create() {
     auto* noNewWindow = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_N), engine_->view.get());
     noNewWindow->setContext(Qt::WidgetWithChildrenShortcut);
     layout()->addWidget(engine_->view.get());
+    setFocusProxy(engine_->view.get());
     return true;
 }
 
@@ -128,6 +129,7 @@ QWebEngineView* ShareBrowser::View() const {
 
 ShareBrowser::ShareBrowser(QWidget* parent) : QWidget(parent) {
     setObjectName("Minweb");
+    setFocusPolicy(Qt::StrongFocus);
     auto* box = new QVBoxLayout(this);
     box->setContentsMargins(0, 0, 0, 0);
 }

@@ -75,6 +75,20 @@ ShareResultList::ShareResultList(ShareResultModel* model, QWidget* parent) : QTr
     h->setSectionResizeMode(ShareResultModel::kTitle, QHeaderView::Stretch);
 }
 
+void ShareResultList::SetBackground(const QColor& color) {
+    const bool dark = color.lightnessF() < 0.5;
+    QPalette p = palette();
+    p.setColor(QPalette::Base, color);
+    p.setColor(QPalette::AlternateBase, dark ? color.lighter(115) : color.darker(104));
+    p.setColor(QPalette::Text, dark ? QColor(0xc9, 0xd1, 0xdc) : QColor(0x24, 0x30, 0x3c));
+    p.setColor(QPalette::Window, dark ? color.lighter(130) : color.darker(106));
+    p.setColor(QPalette::Button, dark ? color.lighter(130) : color.darker(106));
+    p.setColor(QPalette::WindowText, p.color(QPalette::Text));
+    p.setColor(QPalette::ButtonText, p.color(QPalette::Text));
+    setPalette(p);
+    header()->setPalette(p);
+}
+
 QPoint ShareResultList::CellCentre(const QModelIndex& index) const {
     return visualRect(index).center();
 }

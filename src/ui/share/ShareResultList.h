@@ -15,6 +15,10 @@ class ShareResultList : public QTreeView {
 
     // The centre of a cell in the list's viewport (tests click there).
     QPoint CellCentre(const QModelIndex& index) const;
+
+    // Takes the colour of the area the skin gives the list, with text that reads on it
+    // (light text on a dark skin).
+    void SetBackground(const QColor& color);
 };
 
 }  // namespace velmo

@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "core/base/Trace.h"
+#include "core/gfx/Color32.h"
 #include "core/net/RequestThreads.h"
 #include "core/net/UrlCodec.h"
 #include "core/online/ServerAddress.h"
@@ -210,6 +211,11 @@ void TQorShare::Tell(const std::string& text) {
 void TQorShare::showEvent(QShowEvent* event) {
     // The web engine starts with the first showing, not with the program.
     Minweb->Create();
+    dvt1->SetBackground(QColor::fromRgb(ColorToColor32(pnl_psvs->Color())));
+    // The page has the keyboard at first: the search box keeps its placeholder until the
+    // user enters it.
+    if (!focusWidget() || focusWidget() == edt_search)
+        Minweb->setFocus();
     TSkinnedWindow::showEvent(event);
 }
 
