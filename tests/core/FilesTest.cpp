@@ -21,6 +21,9 @@ TEST(Files, EnsureFolderCreatesOnlyLevelsEndingWithSlash) {
     EXPECT_TRUE(EnsureFolder(dir.file("c/d"), true));
     EXPECT_TRUE(DirectoryExists(dir.file("c")));
     EXPECT_FALSE(DirectoryExists(dir.file("c/d")));
+    // A file in the way: nothing can be made, and that is reported.
+    ASSERT_TRUE(AtomicWriteFile(dir.file("f"), "x"));
+    EXPECT_FALSE(EnsureFolder(dir.file("f/g/"), true));
 }
 
 TEST(Files, AtomicWriteReplacesAndKeepsOldFileOnFailure) {

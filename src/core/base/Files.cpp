@@ -147,7 +147,10 @@ bool EnsureFolder(std::string_view path, bool create) {
         if (!DirectoryExists(level))
             ::mkdir(level.c_str(), 0755);
     }
-    return true;
+    // Success only when the levels asked for are there: a level that could not be made (a
+    // file in the way, no permission) must not be reported as made.
+    const std::size_t last = path.rfind('/');
+    return last == std::string_view::npos || last == 0 || DirectoryExists(path.substr(0, last));
 }
 
 FileRead ReadFile(std::string_view pathView, std::size_t maxBytes) {

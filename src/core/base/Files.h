@@ -10,9 +10,9 @@
 namespace velmo {
 
 // True when `path` names an existing folder. When it does not and `create` is true,
-// every missing level of the path that ends with "/" is created and the result is true
-// (so callers pass folder paths with a trailing slash; a last level without one is not
-// created). Creation failures are not reported.
+// every missing level of the path that ends with "/" is created, and the result tells
+// whether those levels now exist (so callers pass folder paths with a trailing slash; a
+// last level without one is not created).
 bool EnsureFolder(std::string_view path, bool create);
 
 bool FileExists(std::string_view path);
