@@ -3,12 +3,14 @@
 // web engine takes seconds to start.
 
 #include <QLineEdit>
+#include <QScreen>
 #include <QVariant>
 #include <QWebEnginePage>
 
 #include "core/online/ServerAddress.h"
 #include "core/online/SongLink.h"
 #include "share/ShareWindowFixture.h"
+#include "ui/controls/TDDButton.h"
 #include "ui/share/ShareBrowser.h"
 #include "ui/share/SharePage.h"
 
@@ -66,6 +68,24 @@ TEST_F(ShareWebTest, TheStartPageLoadsAndASongLinkClickPlaysTheSong) {
 
     // The player's link never became a page: the start page is still there.
     EXPECT_EQ(page.url().path(), "/index_sh.asp");
+}
+
+TEST_F(ShareWebTest, MaximisingKeepsToTheWorkAreaAndClosingHidesAndTellsTheMainWindow) {
+    int closed = 0;
+    share->OnClosed = [&] { ++closed; };
+    share->show();
+    ASSERT_TRUE(PumpUntil([&] { return share->isVisible(); }));
+    EXPECT_TRUE(share->Minweb->Created());  // the first showing starts the web engine
+
+    share->btn_max->OnClick(share->btn_max);
+    ASSERT_TRUE(PumpUntil([&] { return share->isMaximized(); }));
+    EXPECT_EQ(share->maximumHeight(), share->screen()->availableGeometry().height());
+    share->btn_max->OnClick(share->btn_max);
+    ASSERT_TRUE(PumpUntil([&] { return !share->isMaximized(); }));
+
+    share->btn_close->OnClick(share->btn_close);
+    EXPECT_FALSE(share->isVisible());
+    EXPECT_EQ(closed, 1);
 }
 
 }  // namespace
