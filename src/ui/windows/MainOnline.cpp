@@ -1,5 +1,6 @@
 #include "ui/windows/MainOnline.h"
 
+#include <QAction>
 #include <QTimer>
 
 #include "Version.h"
@@ -9,6 +10,7 @@
 #include "core/config/TDKConfig.h"
 #include "core/config/UpdateKey.h"
 #include "core/net/RequestThreads.h"
+#include "core/online/MusicSearch.h"
 #include "core/online/PlayReport.h"
 #include "core/online/RandomMusicReply.h"
 #include "core/online/ServerAddress.h"
@@ -18,6 +20,7 @@
 #include "core/online/VersionNumber.h"
 #include "core/player/PlayerController.h"
 #include "ui/controls/TDDButton.h"
+#include "ui/controls/TDDCheckedButton.h"
 #include "ui/controls/TDDLinkLabel.h"
 #include "ui/playlist/TDDPlaylist.h"
 #include "ui/update/UpdateFlow.h"
@@ -94,13 +97,27 @@ void MainOnline::ConnectHooks() {
             });
     };
 
+    ConnectShareWindow();
+
+    main_.lbl_rnd->OnClick = [this](QWidget*) { RandomMusic(); };
+    main_.btn_rndlist->OnClick = [this](QWidget*) { RandomMusic(); };
+}
+
+void MainOnline::ConnectShareWindow() {
     TQorShare& share = *main_.Share();
     share.HandleLink = [this](const std::string& link) { return HandleLink(link); };
     share.SavePlaylist = [this] { main_.Controller().PlaylistChanged(); };
     share.AddSong = [this](const OnlineSong& song, bool play) { AddSong(song, play); };
-
-    main_.lbl_rnd->OnClick = [this](QWidget*) { RandomMusic(); };
-    main_.btn_rndlist->OnClick = [this](QWidget*) { RandomMusic(); };
+    share.ShowStatus = [this](const std::string& text) { Tell(text); };
+    // Closing the window by its own button leaves the main window's button and menu
+    // item unchecked, as hiding it from there does.
+    share.OnClosed = [this] {
+        main_.btn_share->SetChecked(false);
+        main_.pmv_share->setChecked(false);
+    };
+    musicSearch_ = std::make_shared<MusicSearch>(serverHost_);
+    share.SetOnlineServices(*main_.context_.workers, *main_.context_.mainThread, musicSearch_,
+                            serverHost_);
 }
 
 void MainOnline::Tell(const std::string& text) {

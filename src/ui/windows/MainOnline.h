@@ -15,6 +15,7 @@
 
 namespace velmo {
 
+class MusicSearch;
 class StreamCache;
 class TDDPlaylistItem;
 class TQorMain;
@@ -51,6 +52,7 @@ class MainOnline {
 
   private:
     void ConnectHooks();
+    void ConnectShareWindow();
     TDDPlaylistItem& AppendNetworkEntry(const OnlineSong& song);
     void PlayLastEntry();
     void RandomMusicArrived(const HttpReply& reply);
@@ -64,6 +66,8 @@ class MainOnline {
 
     TQorMain& main_;
     std::string serverHost_;
+    // The catalogue search the share window asks; one for the whole run.
+    std::shared_ptr<MusicSearch> musicSearch_;
     // Shared with the engine's download threads, which may outlive a posted completion.
     std::shared_ptr<StreamCache> cache_;
     // A song cached before its stream started playing waits until it has: the entry
