@@ -35,10 +35,18 @@ td { height: 30px; padding: 0 8px; line-height: 20px; border-bottom: 1px solid #
 tr:last-child td { border-bottom: 0; }
 tr:hover td { background: #f3f8fd; }
 td.n { width: 36px; color: #8a97a5; text-align: right; }
-td.t { width: 250px; }
-td.s { width: 150px; }
+td.t { width: 42%; }
+td.s { width: 22%; }
 td.a { color: #5c6b7a; }
 td.l { width: 124px; text-align: right; }
+/* The player's share window may be narrower than the page was drawn for: the album
+   column goes first, so the buttons always stay whole. */
+@media (max-width: 760px) {
+  td.a { display: none; }
+  td.t { width: 50%; }
+  td.s { width: 28%; }
+  main { padding: 10px 10px 16px; }
+}
 a { color: #23588a; text-decoration: none; }
 a:hover { text-decoration: underline; }
 a.play, a.add { display: inline-block; padding: 0 7px; border-radius: 3px; margin-left: 6px;
