@@ -108,6 +108,11 @@ int RunPlayer(int argc, char** argv, const std::optional<std::string>& runtime,
     // XWayland unless the user chose a platform.
     if (!std::getenv("QT_QPA_PLATFORM") && std::getenv("WAYLAND_DISPLAY"))
         ::setenv("QT_QPA_PLATFORM", "xcb", 1);
+    // Qt's X11 backing store waits for the X server to release its shared-memory image
+    // before every paint that touches what it last sent: a round trip twenty times a
+    // second for the spectrum. The player paints small areas, which cost less to send
+    // through the socket than to wait for; a user's own setting is kept.
+    ::setenv("QT_XCB_NO_MITSHM", "1", 0);
     // The web engine learns of the player's links before the application exists.
     RegisterVelmoScheme();
     VelmoApplication app(argc, argv);
