@@ -26,6 +26,7 @@
 #include "app/RuntimeFolder.h"
 #include "app/SignalBridge.h"
 #include "app/mpris/MprisService.h"
+#include "core/base/Workers.h"
 #include "core/shell/CommandLineArguments.h"
 #include "core/shell/Handover.h"
 #include "ui/base/QtMainThread.h"
@@ -122,10 +123,6 @@ int RunPlayer(int argc, char** argv, const std::optional<std::string>& runtime,
     InstallQtChineseTranslations(app, QCoreApplication::applicationDirPath());
     const std::string exePath = QCoreApplication::applicationFilePath().toStdString();
 
-    RegisterDesktopEntry(
-        QStandardPaths::writableLocation(QStandardPaths::ApplicationsLocation).toStdString(),
-        exePath);
-
     QtMainThread mainThread;
     WorkerRegistry workers(mainThread);
     MainWindowContext context;
@@ -138,6 +135,16 @@ int RunPlayer(int argc, char** argv, const std::optional<std::string>& runtime,
     context.startupArguments = arguments;
 
     auto window = std::make_unique<TQorMain>(context);
+    // The desktop entry is written after the first paint, on a worker: it is a file.
+    window->AfterFirstPaint(
+        [&workers, exePath,
+         applications =
+             QStandardPaths::writableLocation(QStandardPaths::ApplicationsLocation).toStdString()] {
+            workers.start([exePath, applications](std::stop_token) -> WorkerRegistry::Completion {
+                RegisterDesktopEntry(applications, exePath);
+                return nullptr;
+            });
+        });
     ControlServer server({[&](const std::vector<std::string>& a) { window->HandOnArguments(a); },
                           [&] { window->ActivateFromHandover(); },
                           [&](int w, int l) { return window->WMCMDPLAY(w, l); },

@@ -59,6 +59,9 @@ void MainWindowTest::Open() {
     };
     window->show();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    // The lyric display, the preset menu, the plug-ins and the command line come just
+    // after the first paint.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window->StartupFinished(); }));
 }
 
 void MainWindowTest::Close() {

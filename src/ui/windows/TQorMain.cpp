@@ -143,10 +143,28 @@ void TQorMain::FormCreate() {
     // Step 7: the music search and lyric service objects come with their own parts.
     ReadConfiguration();
     CreateAudioEngine();
+    LoadPlaylist();
+    // What the first picture does not need waits for it.
+    AfterFirstPaint([this] { FinishStartup(); });
+}
+
+void TQorMain::FinishStartup() {
+    // The lyric display's own window maps after the main window; its button and menu item
+    // have shown it on from the start.
+    btn_lrcClick();
+    skin_->BuildEQMenu(*pmm_eq, values_.ProgramFolder + "effect.dat", values_.EqualizerId,
+                       [this](QAction* item) { mEQClick(item); });
+    // The plug-ins come before the command line, so that they hear its track start.
     CreatePluginHost();
     StartUpdateCheck();
-    LoadPlaylist();
     HandleStartupCommandLine();
+}
+
+void TQorMain::AfterFirstPaint(std::function<void()> work) {
+    if (startupFinished_)
+        work();
+    else
+        afterFirstPaint_.push_back(std::move(work));
 }
 
 void TQorMain::SetFolders() {
@@ -201,8 +219,7 @@ SkinTargets TQorMain::SkinWindows() {
 void TQorMain::BuildMenusAndLoadSkin() {
     skin_->BuildSkinMenu(*pmm_skin, values_.ProgramFolder, values_.SkinName,
                          [this](QAction* item) { mSkinClick(item); });
-    skin_->BuildEQMenu(*pmm_eq, values_.ProgramFolder + "effect.dat", values_.EqualizerId,
-                       [this](QAction* item) { mEQClick(item); });
+    // The equalizer's preset menu is built after the first paint (FinishStartup).
     LoadChosenSkin();
 }
 
@@ -219,7 +236,10 @@ void TQorMain::PlaceShareWindow() {
 }
 
 void TQorMain::ToggleLyricDisplay() {
-    btn_lrcClick();
+    // At start the display is off: toggling turns it on. The button and the menu item say
+    // so in the first picture; the window itself shows after it (FinishStartup).
+    btn_lrc->SetChecked(true);
+    pmv_lrc->setChecked(true);
 }
 void TQorMain::CreatePluginHost() {
     plugins_ = std::make_unique<TUSGeneralPurpose>(values_.ProgramFolder + "plugins");
@@ -353,7 +373,17 @@ bool TQorMain::eventFilter(QObject* watched, QEvent* event) {
     if (!painted_ && watched == DDWindow1 && event->type() == QEvent::Paint) {
         painted_ = true;
         DDWindow1->removeEventFilter(this);
-        QTimer::singleShot(0, this, [] { Trace("startup", "first paint"); });
+        QTimer::singleShot(0, this, [this] {
+            Trace("startup", "first paint");
+            // Steps added while these run are run in the same pass.
+            for (std::size_t i = 0; i < afterFirstPaint_.size(); ++i) {
+                auto work = std::move(afterFirstPaint_[i]);
+                work();
+            }
+            afterFirstPaint_.clear();
+            startupFinished_ = true;
+            Trace("startup", "deferred steps done");
+        });
     }
     return TSkinnedWindow::eventFilter(watched, event);
 }

@@ -87,6 +87,11 @@ class TQorMain : public TSkinnedWindow {
 
     const AppValues& Values() const { return values_; }
     int VolumePosition() const;
+    // Runs `work` once just after the main window's first paint (at once when that has
+    // been): what the first picture does not need waits, so the window shows sooner.
+    void AfterFirstPaint(std::function<void()> work);
+    // True once start-up's deferred steps have run.
+    bool StartupFinished() const { return startupFinished_; }
 
     // The windows this one creates, and the application's form list they are on.
     TQorShare* Share() const { return share_.get(); }
@@ -251,6 +256,8 @@ class TQorMain : public TSkinnedWindow {
     void StartUpdateCheck();
     void LoadPlaylist();
     void HandleStartupCommandLine();
+    // The steps of start-up that wait for the first paint, in their old order.
+    void FinishStartup();
 
     // Commands other parts fill in.
     void AddAndPlay(const std::string& text);
@@ -294,6 +301,8 @@ class TQorMain : public TSkinnedWindow {
     int volumePosition_ = 65;
     bool closed_ = false;
     bool painted_ = false;
+    bool startupFinished_ = false;
+    std::vector<std::function<void()>> afterFirstPaint_;
 };
 
 }  // namespace velmo
