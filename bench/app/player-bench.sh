@@ -1,80 +1,155 @@
 #!/usr/bin/env bash
-# Measures the running player as a user runs it, on a virtual display with the null audio
-# device: time from start to the first painted main window (empty playlist), processor
-# time per minute of playing a 192 kbit/s MP3 with the main window visible, and peak
-# memory; and, side by side in the same run, mpv playing the same file with --ao=null.
+# Measures the running player as a user runs it, side by side with other players in one
+# interleaved series: the processor time per minute of playing a 192 kbit/s MP3 of the
+# player and of the X server, with the main window visible and minimised, next to
+# `mpv --no-video --ao=null` (and a skinned Qt player when one is named); the peak
+# memory; and the time from start to the first painted main window.
 #
-#   bench/app/player-bench.sh [BINARY] [SECONDS]
+#   bench/app/player-bench.sh [BINARY] [SECONDS] [RUNS]
 #
-# BINARY defaults to build-bench/bin/velmo (a Release build), SECONDS of playback to 60.
-# Needs Xvfb and the ffmpeg tool (scripts/install-deps.sh) and, for the comparison, mpv
-# (apt-get install mpv).
+# BINARY defaults to build-bench/bin/velmo, SECONDS of playback per measurement to 60,
+# RUNS to 3. Every measurement has a fresh Xvfb with a window manager (openbox, so that
+# minimising works), the null audio output, and is taken in turns with the others, so a
+# change of load on the machine touches every column alike. CPU comes from /proc (user +
+# system) of the player's process and of the Xvfb process.
+#
+# Needs Xvfb, openbox, xdotool and the ffmpeg tool (scripts/install-deps.sh); for the
+# comparison mpv (apt-get install mpv; only for this benchmark, not for CI).
+#
+# A skinned Qt peer: VELMO_BENCH_PEER is its command line with {} where the file goes
+# (it must use a null or silent audio output, as velmo and mpv do here); it is measured
+# visible and, when it has a window, minimised.
 set -euo pipefail
 BIN=${1:-build-bench/bin/velmo}
 SECONDS_PLAYED=${2:-60}
+RUNS=${3:-3}
 TICKS=$(getconf CLK_TCK)
 WORK=$(mktemp -d)
 XVFB_PID=
+WM_PID=
 cleanup() {
+  [ -n "$WM_PID" ] && kill "$WM_PID" 2>/dev/null || true
   [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null || true
   rm -rf "$WORK"
 }
 trap cleanup EXIT
 
-# Processor seconds (user + system) a process has used so far.
-cpu_seconds() { awk -v t="$TICKS" '{ printf "%.3f", ($14 + $15) / t }' "/proc/$1/stat"; }
+cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
 peak_mb() { awk '/VmHWM/ { printf "%.1f", $2 / 1024 }' "/proc/$1/status"; }
+per_minute() { awk -v a="$1" -v b="$2" -v t="$TICKS" -v s="$SECONDS_PLAYED" \
+  'BEGIN { printf "%.3f", (a - b) / t * 60 / s }'; }
 
-DISPLAY_NUM=70
-while [ -e "/tmp/.X11-unix/X$DISPLAY_NUM" ]; do DISPLAY_NUM=$((DISPLAY_NUM + 1)); done
-Xvfb ":$DISPLAY_NUM" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
-XVFB_PID=$!
-sleep 1
-export DISPLAY=":$DISPLAY_NUM" QT_QPA_PLATFORM=xcb VELMO_AUDIO=null ${BENCH_ENV:-}
+start_x() {
+  DISPLAY_NUM=70
+  while [ -e "/tmp/.X11-unix/X$DISPLAY_NUM" ]; do DISPLAY_NUM=$((DISPLAY_NUM + 1)); done
+  Xvfb ":$DISPLAY_NUM" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
+  XVFB_PID=$!
+  export DISPLAY=":$DISPLAY_NUM"
+  for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+  openbox >/dev/null 2>&1 &
+  WM_PID=$!
+  sleep 0.5
+}
+stop_x() {
+  kill "$WM_PID" 2>/dev/null || true
+  kill "$XVFB_PID" 2>/dev/null || true
+  wait "$WM_PID" "$XVFB_PID" 2>/dev/null || true
+  WM_PID= XVFB_PID=
+}
 
-# A music-like test file: two tones and some noise, tagged, 192 kbit/s.
-ffmpeg -hide_banner -loglevel error -f lavfi -i "sine=frequency=220:duration=$((SECONDS_PLAYED + 20))" \
-  -f lavfi -i "anoisesrc=color=pink:amplitude=0.1:duration=$((SECONDS_PLAYED + 20))" \
+# The first normal (framed) top-level window of a process whose name is $2 (any name
+# when $2 is empty).
+main_window() {
+  local w
+  for w in $(xdotool search --pid "$1" 2>/dev/null); do
+    if [ -z "$2" ] || [ "$(xdotool getwindowname "$w" 2>/dev/null)" = "$2" ]; then
+      xprop -id "$w" WM_STATE 2>/dev/null | grep -q Normal && { echo "$w"; return; }
+    fi
+  done
+}
+
+export QT_QPA_PLATFORM=xcb VELMO_AUDIO=null ${BENCH_ENV:-}
+ffmpeg -hide_banner -loglevel error -f lavfi -i "sine=frequency=220:duration=$((SECONDS_PLAYED + 30))" \
+  -f lavfi -i "anoisesrc=color=pink:amplitude=0.1:duration=$((SECONDS_PLAYED + 30))" \
   -filter_complex "[0][1]amix=inputs=2" -ac 2 -ar 44100 -c:a libmp3lame -b:a 192k \
   -metadata title="基准测试" -metadata artist="Velmo" "$WORK/track.mp3"
 
-player_env() {
+velmo_env() {
   mkdir -p "$WORK/$1/data" "$WORK/$1/run"
   chmod 700 "$WORK/$1/run"
   echo "VELMO_DATA_DIR=$WORK/$1/data/ XDG_RUNTIME_DIR=$WORK/$1/run XDG_DATA_HOME=$WORK/$1/share"
 }
 
-echo "== start to first painted main window (empty playlist), 5 runs"
-for i in 1 2 3 4 5; do
-  start=$(date +%s%N)
-  env $(player_env "start$i") VELMO_TRACE=1 "$BIN" 2>"$WORK/start$i.log" &
-  pid=$!
-  until grep -q "first paint" "$WORK/start$i.log" 2>/dev/null; do sleep 0.002; done
-  end=$(date +%s%N)
-  echo "run $i: $(( (end - start) / 1000000 )) ms"
-  kill -TERM "$pid"; wait "$pid" || true
-done
+# The subjects of one run: name, command, window name ("" any, "-" none), minimise.
+SUBJECTS=("velmo visible" "velmo minimised")
+[ -n "${VELMO_BENCH_PEER:-}" ] && SUBJECTS+=("Qt peer visible" "Qt peer minimised")
+command -v mpv >/dev/null && SUBJECTS+=("mpv headless")
 
-measure() {  # name pid
-  sleep 3  # past start-up and the first buffers
-  local before after
-  before=$(cpu_seconds "$2")
-  sleep "$SECONDS_PLAYED"
-  after=$(cpu_seconds "$2")
-  echo "$1: $(awk -v a="$after" -v b="$before" -v s="$SECONDS_PLAYED" 'BEGIN { printf "%.2f", (a - b) * 60 / s }') CPU-seconds per minute, peak memory $(peak_mb "$2") MB"
+launch() {  # subject run -> echoes pid
+  case "$1" in
+    velmo*) env $(velmo_env "$2") "$BIN" "$WORK/track.mp3" >/dev/null 2>&1 & ;;
+    "Qt peer"*) eval "${VELMO_BENCH_PEER//\{\}/\"$WORK/track.mp3\"}" >/dev/null 2>&1 & ;;
+    mpv*) mpv --no-video --ao=null --really-quiet --no-config "$WORK/track.mp3" >/dev/null 2>&1 & ;;
+  esac
+  echo $!
 }
 
-echo "== playing $SECONDS_PLAYED s of a 192 kbit/s MP3"
-env $(player_env play) "$BIN" "$WORK/track.mp3" 2>/dev/null &
-PID=$!
-measure "velmo (main window visible)" "$PID"
-kill -TERM "$PID"; wait "$PID" || true
+declare -A PLAYER XSERVER MEM
+echo "== $RUNS runs of $SECONDS_PLAYED s each, subjects in turn: ${SUBJECTS[*]}"
+for run in $(seq "$RUNS"); do
+  for subject in "${SUBJECTS[@]}"; do
+    start_x
+    pid=$(launch "$subject" "$run-${subject// /-}")
+    sleep 3  # past start-up and the first buffers
+    if [[ "$subject" == *minimised ]]; then
+      name=; [[ "$subject" == velmo* ]] && name=Velmo
+      w=$(main_window "$pid" "$name")
+      [ -n "$w" ] && xdotool windowminimize "$w"
+      sleep 1
+    fi
+    p0=$(cpu_ticks "$pid"); x0=$(cpu_ticks "$XVFB_PID")
+    sleep "$SECONDS_PLAYED"
+    p1=$(cpu_ticks "$pid"); x1=$(cpu_ticks "$XVFB_PID")
+    PLAYER["$subject,$run"]=$(per_minute "$p1" "$p0")
+    XSERVER["$subject,$run"]=$(per_minute "$x1" "$x0")
+    MEM["$subject,$run"]=$(peak_mb "$pid")
+    echo "run $run, $subject: player ${PLAYER["$subject,$run"]}, X server ${XSERVER["$subject,$run"]} CPU-s/min, peak ${MEM["$subject,$run"]} MB"
+    kill -TERM "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+    stop_x
+  done
+done
 
-if command -v mpv >/dev/null; then
-  mpv --no-video --ao=null --really-quiet --no-config "$WORK/track.mp3" &
-  PID=$!
-  measure "mpv --no-video --ao=null" "$PID"
-  kill "$PID"; wait "$PID" 2>/dev/null || true
-else
-  echo "mpv: not installed (apt-get install mpv) - no comparison"
-fi
+median() { tr ' ' '\n' | grep -v '^$' | sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+row() {  # label array
+  local -n values=$2
+  printf "| %s |" "$1"
+  for subject in "${SUBJECTS[@]}"; do
+    all=""
+    for run in $(seq "$RUNS"); do all="$all ${values["$subject,$run"]}"; done
+    printf " %s (%s) |" "$(echo "$all" | median)" "$(echo $all | tr ' ' '/')"
+  done
+  echo
+}
+echo
+echo "CPU-seconds per minute of playback, median of $RUNS runs (each run in brackets):"
+printf "| |"; for s in "${SUBJECTS[@]}"; do printf " %s |" "$s"; done; echo
+printf "|---|"; for _ in "${SUBJECTS[@]}"; do printf -- "---|"; done; echo
+row "player" PLAYER
+row "the X server" XSERVER
+row "peak memory, MB" MEM
+
+echo
+echo "== start to first painted main window (empty playlist), 5 runs"
+start_x
+for i in 1 2 3 4 5; do
+  log="$WORK/start$i.log"
+  start=$(date +%s%N)
+  env $(velmo_env "start$i") VELMO_TRACE=1 "$BIN" 2>"$log" &
+  pid=$!
+  until grep -q "first paint" "$log" 2>/dev/null; do sleep 0.002; done
+  end=$(date +%s%N)
+  echo "run $i: $(((end - start) / 1000000)) ms"
+  kill -TERM "$pid"; wait "$pid" 2>/dev/null || true
+done
+stop_x
