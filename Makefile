@@ -2,6 +2,7 @@
 #   make run    install dependencies, build, start the web server with the demo catalogue
 #               and the player (on Xvfb without a display); the server stops with the player
 #   make test   install dependencies, build, run the whole test suite
+#   make bench  every benchmark program; make bench-app the running player beside others
 #   make install    install into PREFIX (default /usr/local; DESTDIR=... for a staging tree)
 #   make installer  the self-extracting installer $(BUILD)/velmo-*.run (signed into .run.sig
 #               when VELMO_SIGNING_KEY names the release key's PEM file)
@@ -10,7 +11,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: deps configure build run test bench fuzz asan tsan format clean install installer package
+.PHONY: deps configure build run test bench bench-app fuzz asan tsan format clean install installer package
 
 deps:
 	bash scripts/install-deps.sh
@@ -31,6 +32,11 @@ bench: deps
 	cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DVELMO_BENCH=ON -DVELMO_TESTS=OFF
 	cmake --build build-bench -j $(JOBS)
 	bash bench/run.sh build-bench
+
+# The running player side by side with mpv (apt-get install mpv), on the build `make run`
+# uses; about ten minutes.
+bench-app: build
+	bash bench/app/player-bench.sh $(BUILD)/bin/velmo
 
 fuzz: deps
 	CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMO_FUZZ=ON -DVELMO_TESTS=OFF -DVELMO_GUI=OFF
