@@ -12,9 +12,6 @@ void RegisterVelmoScheme() {
     QWebEngineUrlScheme scheme("velmo");
     scheme.setSyntax(QWebEngineUrlScheme::Syntax::Path);
     QWebEngineUrlScheme::registerScheme(scheme);
-    // The web engine shares its drawing context with the widgets; this too must be said
-    // before the application exists.
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
 #endif
 }
 
