@@ -13,14 +13,14 @@ namespace velmo {
 
 namespace {
 
-// The server's buffer and how much room it waits for before asking for more. A fifth of a
-// second keeps a pause or a seek quick to hear; asking for a tenth at a time wakes the
-// player ten times a second instead of fifty.
-constexpr int kTargetLatencyMs = 200;
-constexpr int kRequestMs = 100;
-// The mixer's blocks are gathered and sent a period at a time: each message to the server
-// wakes the connection's thread, and a block is only 23 ms.
-constexpr std::int64_t kPeriodFrames = 4096;
+// The server's buffer and how much room it waits for before asking for more. A tenth of
+// a second is what a pause or a seek may lag behind the button: what the server holds
+// still plays out after it, so a larger buffer would be heard as a sluggish pause.
+constexpr int kTargetLatencyMs = 100;
+constexpr int kRequestMs = 25;
+// The mixer's blocks are gathered and sent in pieces of this size: each message to the
+// server wakes the connection's thread. Kept small beside the buffer, for the same reason.
+constexpr std::int64_t kPeriodFrames = 1024;
 
 std::int64_t steadyMicros() {
     using namespace std::chrono;
