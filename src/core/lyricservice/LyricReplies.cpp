@@ -2,16 +2,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/net/JsonReply.h"
+
 namespace velmo {
 
 namespace {
 
 using nlohmann::json;
-
-json ParseOrDiscard(std::string_view body) {
-    // No exceptions: a malformed body comes back as a discarded value.
-    return json::parse(body.begin(), body.end(), nullptr, false);
-}
 
 std::optional<std::string> StringField(const json& object, const char* name) {
     auto it = object.find(name);
@@ -63,22 +60,11 @@ std::optional<LrclibRecord> LrclibItem(const json& item) {
     return record;
 }
 
-template <typename Fn>
-auto Guarded(Fn fn) -> decltype(fn()) {
-    // Type checks above keep nlohmann from throwing; this is the last fence for a reply
-    // shaped in a way nobody foresaw.
-    try {
-        return fn();
-    } catch (...) {
-        return std::nullopt;
-    }
-}
-
 }  // namespace
 
 std::optional<std::vector<SourceHit>> ParseServerSearch(std::string_view body) {
-    return Guarded([&]() -> std::optional<std::vector<SourceHit>> {
-        const json doc = ParseOrDiscard(body);
+    return ReadJsonGuarded([&]() -> std::optional<std::vector<SourceHit>> {
+        const json doc = ParseJsonOrDiscard(body);
         if (!doc.is_object())
             return std::nullopt;
         auto items = doc.find("items");
@@ -94,8 +80,8 @@ std::optional<std::vector<SourceHit>> ParseServerSearch(std::string_view body) {
 }
 
 std::optional<std::string> ParseServerLyric(std::string_view body) {
-    return Guarded([&]() -> std::optional<std::string> {
-        const json doc = ParseOrDiscard(body);
+    return ReadJsonGuarded([&]() -> std::optional<std::string> {
+        const json doc = ParseJsonOrDiscard(body);
         if (!doc.is_object())
             return std::nullopt;
         auto lyric = doc.find("lyric");
@@ -110,8 +96,8 @@ std::optional<std::string> ParseServerLyric(std::string_view body) {
 }
 
 std::optional<std::vector<LrclibRecord>> ParseLrclibSearch(std::string_view body) {
-    return Guarded([&]() -> std::optional<std::vector<LrclibRecord>> {
-        const json doc = ParseOrDiscard(body);
+    return ReadJsonGuarded([&]() -> std::optional<std::vector<LrclibRecord>> {
+        const json doc = ParseJsonOrDiscard(body);
         if (!doc.is_array())
             return std::nullopt;
         std::vector<LrclibRecord> records;
@@ -124,8 +110,8 @@ std::optional<std::vector<LrclibRecord>> ParseLrclibSearch(std::string_view body
 }
 
 std::optional<LrclibRecord> ParseLrclibRecord(std::string_view body) {
-    return Guarded(
-        [&]() -> std::optional<LrclibRecord> { return LrclibItem(ParseOrDiscard(body)); });
+    return ReadJsonGuarded(
+        [&]() -> std::optional<LrclibRecord> { return LrclibItem(ParseJsonOrDiscard(body)); });
 }
 
 }  // namespace velmo

@@ -7,17 +7,13 @@
 #include <limits>
 
 #include "core/base/Text.h"
+#include "core/net/JsonReply.h"
 
 namespace velmo {
 
 namespace {
 
 using nlohmann::json;
-
-json ParseOrDiscard(std::string_view body) {
-    // No exceptions: a malformed body comes back as a discarded value.
-    return json::parse(body.begin(), body.end(), nullptr, false);
-}
 
 std::string TextField(const json& object, const char* name) {
     auto it = object.find(name);
@@ -74,23 +70,12 @@ bool IsStreamAddress(std::string_view url) {
     return lower.starts_with("http://") || lower.starts_with("https://");
 }
 
-template <typename Fn>
-auto Guarded(Fn fn) -> decltype(fn()) {
-    // The type checks keep nlohmann from throwing; this is the last fence for a reply
-    // shaped in a way nobody foresaw.
-    try {
-        return fn();
-    } catch (...) {
-        return std::nullopt;
-    }
-}
-
 }  // namespace
 
 std::optional<std::vector<MusicSearchItem>> ParseMusicSearchReply(std::string_view body,
                                                                   std::size_t limit) {
-    return Guarded([&]() -> std::optional<std::vector<MusicSearchItem>> {
-        const json doc = ParseOrDiscard(body);
+    return ReadJsonGuarded([&]() -> std::optional<std::vector<MusicSearchItem>> {
+        const json doc = ParseJsonOrDiscard(body);
         if (!doc.is_object())
             return std::nullopt;
         auto items = doc.find("items");
@@ -108,8 +93,8 @@ std::optional<std::vector<MusicSearchItem>> ParseMusicSearchReply(std::string_vi
 }
 
 std::optional<std::string> ParseMusicUrlReply(std::string_view body) {
-    return Guarded([&]() -> std::optional<std::string> {
-        const json doc = ParseOrDiscard(body);
+    return ReadJsonGuarded([&]() -> std::optional<std::string> {
+        const json doc = ParseJsonOrDiscard(body);
         if (!doc.is_object())
             return std::nullopt;
         std::string url = Trim(TextField(doc, "url"));
