@@ -2,10 +2,15 @@
 // velmo-server, and a click on a song's play link reaches the link handler. One test: the
 // web engine takes seconds to start.
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QScreen>
 #include <QVariant>
 #include <QWebEnginePage>
+
+#include <unistd.h>
+
+#include <cstdlib>
 
 #include "core/online/ServerAddress.h"
 #include "core/online/SongLink.h"
@@ -86,6 +91,24 @@ TEST_F(ShareWebTest, MaximisingKeepsToTheWorkAreaAndClosingHidesAndTellsTheMainW
     share->btn_close->OnClick(share->btn_close);
     EXPECT_FALSE(share->isVisible());
     EXPECT_EQ(closed, 1);
+}
+
+// For root the web engine would end the whole process rather than start unsandboxed: the
+// page view then stays uncreated and says why, and the player goes on.
+TEST(ShareBrowserAsRoot, SaysWhyInsteadOfStartingTheEngine) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root meets the sandbox refusal";
+    const std::string disabled = std::getenv("QTWEBENGINE_DISABLE_SANDBOX")
+                                     ? std::getenv("QTWEBENGINE_DISABLE_SANDBOX")
+                                     : "";
+    ::unsetenv("QTWEBENGINE_DISABLE_SANDBOX");
+    ShareBrowser browser;
+    EXPECT_FALSE(browser.Create());
+    browser.Navigate("http://127.0.0.1:1/index_sh.asp");
+    EXPECT_FALSE(browser.Created());
+    EXPECT_EQ(browser.findChildren<QLabel*>().size(), 1);
+    if (!disabled.empty())
+        ::setenv("QTWEBENGINE_DISABLE_SANDBOX", disabled.c_str(), 1);
 }
 
 }  // namespace

@@ -1,6 +1,12 @@
 #include "ui/share/ShareBrowser.h"
 
+#include <QLabel>
 #include <QVBoxLayout>
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
 
 #include "core/base/Trace.h"
 
@@ -32,6 +38,22 @@ class RefuseVelmoLinks : public QWebEngineUrlSchemeHandler {
     }
 };
 
+// The web engine will not start its sandbox for root and ends the whole process instead;
+// only the user can choose to run it unsandboxed (QTWEBENGINE_DISABLE_SANDBOX, or
+// --no-sandbox in QTWEBENGINE_CHROMIUM_FLAGS), never the player.
+bool EngineWouldRefuseToStart() {
+    if (::geteuid() != 0)
+        return false;
+    const char* disabled = std::getenv("QTWEBENGINE_DISABLE_SANDBOX");
+    if (disabled && *disabled && std::strcmp(disabled, "0") != 0)
+        return false;
+    const char* flags = std::getenv("QTWEBENGINE_CHROMIUM_FLAGS");
+    return !(flags && std::strstr(flags, "--no-sandbox"));
+}
+
+constexpr const char* kRootNotice =
+    "以 root 身份运行时，网页引擎不能启动，乐库网页无法显示；歌曲搜索仍可使用。";
+
 }  // namespace
 
 // Declared in the order they must be freed in reverse: the view before its page, the
@@ -46,6 +68,10 @@ struct ShareBrowser::Engine {
 bool ShareBrowser::Create() {
     if (engine_)
         return true;
+    if (EngineWouldRefuseToStart()) {
+        ShowRootNotice();
+        return false;
+    }
     engine_ = std::make_unique<Engine>();
     // A profile of its own, kept in memory: the catalogue's pages leave nothing on disk,
     // and the user agent is the player's.
@@ -135,6 +161,19 @@ ShareBrowser::ShareBrowser(QWidget* parent) : QWidget(parent) {
 }
 
 ShareBrowser::~ShareBrowser() = default;
+
+#if VELMO_WEBENGINE
+void ShareBrowser::ShowRootNotice() {
+    if (findChild<QLabel*>("RootNotice"))
+        return;
+    Trace("ShareBrowser", "the web engine does not start for root");
+    auto* notice = new QLabel(QString::fromUtf8(kRootNotice), this);
+    notice->setObjectName("RootNotice");
+    notice->setAlignment(Qt::AlignCenter);
+    notice->setWordWrap(true);
+    layout()->addWidget(notice);
+}
+#endif
 
 bool ShareBrowser::Created() const {
     return engine_ != nullptr;

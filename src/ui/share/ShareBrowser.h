@@ -44,6 +44,8 @@ class ShareBrowser : public QWidget {
     std::function<void(bool ok)> OnLoadFinished;
 
   private:
+    // Said in place of the page when the web engine cannot start here.
+    void ShowRootNotice();
     struct Engine;
     std::unique_ptr<Engine> engine_;
 };
