@@ -223,10 +223,11 @@ TEST_F(MainWindowOnlineTest, ReportOfANetworkSongAndADownloadCutShort) {
     window->Share()->HandleLink(MakeSongLink(address, "月光 & Co", "林", "5", SongLinkType::Play));
     ASSERT_TRUE(WaitFor([this] { return State() == TAudioEngine::kPlaying; }));
 
-    // The report names the song in the server's encoding, form-encoded byte by byte.
+    // The report names the song in the server's encoding, form-encoded byte by byte. (The
+    // lyric lookup may post its own report first.)
     auto report = [&staged]() -> std::string {
         for (const SeenRequest& r : staged.requests())
-            if (r.method == "POST")
+            if (r.method == "POST" && r.target == "/mpost/mp3down.asp")
                 return r.body;
         return {};
     };
