@@ -7,12 +7,14 @@
 #include <memory>
 #include <string>
 
-#include "core/base/Workers.h"
 #include "core/online/MusicSearch.h"
+#include "core/online/SearchWorkerHandle.h"
 
 namespace velmo {
 
-class TGetMusicUrlThread {
+// Terminate: `done` still runs, with an empty address. Destroying the handle terminates
+// the worker and drops `done`.
+class TGetMusicUrlThread : public SearchWorkerHandle {
   public:
     // Called once on the main thread with the address; empty when none was found (the
     // request failed, the song is unknown, or the worker was terminated).
@@ -20,21 +22,9 @@ class TGetMusicUrlThread {
 
     TGetMusicUrlThread(WorkerRegistry& workers, std::shared_ptr<MusicSearch> search,
                        std::string key, int kind, Done done);
-    // Destroying the handle terminates the worker and drops `done`.
-    ~TGetMusicUrlThread();
-    TGetMusicUrlThread(const TGetMusicUrlThread&) = delete;
-    TGetMusicUrlThread& operator=(const TGetMusicUrlThread&) = delete;
-
-    // Asks the worker to stop; `done` still runs, with an empty address.
-    void Terminate();
-    // True from construction until `done` has been called.
-    bool IsRunning() const;
 
   private:
     struct Shared;
-    std::shared_ptr<Shared> shared_;
-    WorkerRegistry& workers_;
-    WorkerRegistry::Id id_ = 0;
 };
 
 }  // namespace velmo

@@ -10,12 +10,14 @@
 #include <string>
 
 #include "core/base/MainThread.h"
-#include "core/base/Workers.h"
 #include "core/online/MusicSearch.h"
+#include "core/online/SearchWorkerHandle.h"
 
 namespace velmo {
 
-class TMusicListThread {
+// Terminate: no row is added after the one being added, and `ended` still runs.
+// Destroying the handle terminates the worker and drops both callbacks.
+class TMusicListThread : public SearchWorkerHandle {
   public:
     // Called on the main thread for every result, in order; the worker waits for it to
     // return before it hands over the next.
@@ -27,23 +29,9 @@ class TMusicListThread {
     // Searches `keyword` from offset page * MusicSearch::kPageSize.
     TMusicListThread(WorkerRegistry& workers, MainThread& main, std::shared_ptr<MusicSearch> search,
                      std::string keyword, int page, AddRows addRows, Ended ended);
-    // Destroying the handle terminates the worker and drops both callbacks: nothing
-    // reaches a window that has gone.
-    ~TMusicListThread();
-    TMusicListThread(const TMusicListThread&) = delete;
-    TMusicListThread& operator=(const TMusicListThread&) = delete;
-
-    // Asks the worker to stop: no row is added after the one being added, and `ended`
-    // still runs.
-    void Terminate();
-    // True from construction until `ended` has been called.
-    bool IsRunning() const;
 
   private:
     struct Shared;
-    std::shared_ptr<Shared> shared_;
-    WorkerRegistry& workers_;
-    WorkerRegistry::Id id_ = 0;
 };
 
 }  // namespace velmo
