@@ -12,6 +12,7 @@
 #include "core/online/MusicSearch.h"
 #include "core/online/MusicSearchReplies.h"
 #include "net/LocalServers.h"
+#include "support/QuickHttp.h"
 
 namespace velmo {
 namespace {
@@ -19,10 +20,8 @@ namespace {
 using test::TestHttpServer;
 
 HttpOptions Quick() {
-    HttpOptions o;
-    o.connectTimeout = std::chrono::milliseconds(1000);
-    o.totalTimeout = std::chrono::milliseconds(3000);
-    return o;
+    using std::chrono::milliseconds;
+    return test::QuickHttp(milliseconds(1000), milliseconds(3000));
 }
 
 constexpr char kOneResult[] =
