@@ -15,6 +15,8 @@
 #include "core/online/TMusicListThread.h"
 #include "net/LocalServers.h"
 #include "server/ServerFixture.h"
+#include "support/QuickHttp.h"
+#include "support/TideSongs.h"
 
 namespace velmo {
 namespace {
@@ -25,10 +27,8 @@ using server::test::ServerFixture;
 constexpr int kTideSongs = 66;
 
 HttpOptions Quick() {
-    HttpOptions o;
-    o.connectTimeout = std::chrono::milliseconds(2000);
-    o.totalTimeout = std::chrono::milliseconds(5000);
-    return o;
+    using std::chrono::milliseconds;
+    return test::QuickHttp(milliseconds(2000), milliseconds(5000));
 }
 
 // One server for the whole suite: building its catalogue is the slow part.
@@ -37,18 +37,7 @@ class MusicSearchTest : public ::testing::Test {
     static void SetUpTestSuite() {
         test::BypassProxiesForLocalhost();
         server_ = new ServerFixture;
-        for (int i = 0; i < kTideSongs; ++i) {
-            server::SongRecord song;
-            song.path = "/nonexistent/tide-" + std::to_string(i) + ".mp3";
-            song.title = "Tide " + std::to_string(i);
-            song.singer = "Harbour Choir";
-            song.album = "Tides";
-            song.sizeBytes = 1000 + i;
-            song.modified = 1000 + i;
-            song.bitrateKbps = 128;
-            song.kind = server::SongKind::Mp3;
-            server_->store().PutSong(song);
-        }
+        test::PutTideSongs(server_->store(), kTideSongs, 1000);
     }
     static void TearDownTestSuite() {
         delete server_;
