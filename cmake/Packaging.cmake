@@ -12,6 +12,10 @@ install(TARGETS velmo-server RUNTIME DESTINATION bin COMPONENT server)
 install(DIRECTORY ${VELMO_PROGRAM_DIR}/skin/ DESTINATION share/velmo/skin COMPONENT player)
 install(FILES ${VELMO_PROGRAM_DIR}/effect.dat DESTINATION share/velmo COMPONENT player)
 install(TARGETS nowplaying LIBRARY DESTINATION share/velmo/plugins COMPONENT player)
+# The share window's web view, loaded by the player from <prefix>/lib/velmo (bin/../lib/velmo).
+if(TARGET velmo-webview)
+  install(TARGETS velmo-webview LIBRARY DESTINATION lib/velmo COMPONENT player)
+endif()
 
 # The icon in the theme's sizes and the desktop entry, written by velmo-desktopfiles.
 set(_desktop_dir ${CMAKE_BINARY_DIR}/desktop)
@@ -45,6 +49,9 @@ add_custom_target(installer
   COMMENT "Making the installer"
   VERBATIM)
 add_dependencies(installer velmo velmo-server nowplaying velmo_skins velmo_desktop_files)
+if(TARGET velmo-webview)
+  add_dependencies(installer velmo-webview)
+endif()
 
 # The Debian package.
 set(CPACK_PACKAGE_NAME velmo)

@@ -15,7 +15,6 @@
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <QWebEnginePage>
 
 #include <cstdlib>
 #include <fstream>
@@ -26,9 +25,9 @@
 #include <vector>
 
 #include "core/online/ServerAddress.h"
+#include "ui/share/PageView.h"
+#include "ui/share/PageViewModule.h"
 #include "ui/share/ShareBrowser.h"
-#include "ui/share/SharePage.h"
-#include "ui/share/VelmoScheme.h"
 #include "ui/windows/TQorShare.h"
 
 namespace velmo {
@@ -137,7 +136,7 @@ void BM_ShareFirstShowToStartPagePainted(benchmark::State& state) {
         share.show();
         bool painted = false;
         const auto askPainted = [&] {
-            share.Minweb->Page()->runJavaScript(
+            share.Minweb->View()->RunScript(
                 "performance.getEntriesByType('paint').some(e => e.name === "
                 "'first-contentful-paint')",
                 [&](const QVariant& v) { painted = v.toBool(); });
@@ -180,7 +179,8 @@ int main(int argc, char** argv) {
     // The engine's sandbox does not start for root (CI); a user's player keeps it.
     if (::geteuid() == 0)
         ::setenv("QTWEBENGINE_DISABLE_SANDBOX", "1", 0);
-    velmo::RegisterVelmoScheme();
+    // The page view comes from the build's web view module, loaded as the player loads it.
+    velmo::SetPageViewModuleFolder(VELMO_WEBVIEW_DIR);
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))

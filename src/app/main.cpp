@@ -31,7 +31,6 @@
 #include "core/shell/Handover.h"
 #include "ui/base/QtMainThread.h"
 #include "ui/base/VelmoApplication.h"
-#include "ui/share/VelmoScheme.h"
 #include "ui/windows/TQorMain.h"
 
 namespace velmo {
@@ -114,8 +113,6 @@ int RunPlayer(int argc, char** argv, const std::optional<std::string>& runtime,
     // second for the spectrum. The player paints small areas, which cost less to send
     // through the socket than to wait for; a user's own setting is kept.
     ::setenv("QT_XCB_NO_MITSHM", "1", 0);
-    // The web engine learns of the player's links before the application exists.
-    RegisterVelmoScheme();
     VelmoApplication app(argc, argv);
     app.setApplicationName("velmo");
     app.setApplicationVersion(VELMO_VERSION);

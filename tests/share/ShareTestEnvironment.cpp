@@ -1,6 +1,7 @@
-// The application every share window test runs in. The web engine must know the player's
-// scheme before the application exists, and runs without its sandbox here (tests run as
-// root in CI, where the sandbox refuses to start); the player itself never turns it off.
+// The application every share window test runs in. The page view comes from the web view
+// module in the build's program folder, as the player would load it, after the
+// application exists; the web engine runs without its sandbox here (tests run as root in
+// CI, where the sandbox refuses to start); the player itself never turns it off.
 
 #include <gtest/gtest.h>
 
@@ -10,7 +11,7 @@
 #include <memory>
 
 #include "net/LocalServers.h"
-#include "ui/share/VelmoScheme.h"
+#include "ui/share/PageViewModule.h"
 
 namespace velmo::test {
 namespace {
@@ -20,7 +21,7 @@ class ShareApplication : public ::testing::Environment {
     void SetUp() override {
         ::setenv("QTWEBENGINE_DISABLE_SANDBOX", "1", 1);
         BypassProxiesForLocalhost();
-        RegisterVelmoScheme();
+        SetPageViewModuleFolder(VELMO_WEBVIEW_DIR);
         static int argc = 1;
         static char name[] = "test_share";
         static char* argv[] = {name, nullptr};

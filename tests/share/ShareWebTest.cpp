@@ -1,12 +1,13 @@
-// The share window as the user meets it: the page view loads the start page from a real
+// The share window as the user meets it: the page view, loaded from the web view module
+// after the application exists as in the player, loads the start page from a real
 // velmo-server, and a click on a song's play link reaches the link handler. One test: the
 // web engine takes seconds to start.
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QScreen>
+#include <QUrl>
 #include <QVariant>
-#include <QWebEnginePage>
 
 #include <unistd.h>
 
@@ -16,8 +17,8 @@
 #include "core/online/SongLink.h"
 #include "share/ShareWindowFixture.h"
 #include "ui/controls/TDDButton.h"
+#include "ui/share/PageView.h"
 #include "ui/share/ShareBrowser.h"
-#include "ui/share/SharePage.h"
 
 namespace velmo::test {
 namespace {
@@ -37,9 +38,9 @@ TEST_F(ShareWebTest, TheStartPageLoadsAndASongLinkClickPlaysTheSong) {
     ASSERT_TRUE(PumpUntil([&] { return loads > 0; }, 60'000));
     ASSERT_TRUE(loadedOk);
 
-    SharePage& page = *share->Minweb->Page();
+    PageView& page = *share->Minweb->View();
     QString agent;
-    page.runJavaScript("navigator.userAgent", [&](const QVariant& v) { agent = v.toString(); });
+    page.RunScript("navigator.userAgent", [&](const QVariant& v) { agent = v.toString(); });
     ASSERT_TRUE(PumpUntil([&] { return !agent.isEmpty(); }));
     EXPECT_EQ(agent, "DIVEZUROD");
 
@@ -52,7 +53,7 @@ TEST_F(ShareWebTest, TheStartPageLoadsAndASongLinkClickPlaysTheSong) {
         hitsBefore = server_->store().SongById(std::stoll(id))->hits;
         return id;
     };
-    page.runJavaScript("document.querySelector('a.play').click()");
+    page.RunScript("document.querySelector('a.play').click()", {});
     ASSERT_TRUE(PumpUntil([&] { return !links.empty(); }));
     const SongLink link = ParseSongLink(links[0]);
     EXPECT_EQ(link.type, SongLinkType::Play);
@@ -65,14 +66,14 @@ TEST_F(ShareWebTest, TheStartPageLoadsAndASongLinkClickPlaysTheSong) {
         PumpUntil([&] { return server_->store().SongById(song->id)->hits == hitsBefore + 1; }));
 
     // A singer's search link, and the page's own search box, whose script sets the address.
-    page.runJavaScript("document.querySelector('td.s a').click()");
+    page.RunScript("document.querySelector('td.s a').click()", {});
     ASSERT_TRUE(PumpUntil([&] { return share->edt_search->text().toStdString() == song->singer; }));
-    page.runJavaScript("document.forms[0].q.value = '月光 河'; velmoSearch(document.forms[0])");
+    page.RunScript("document.forms[0].q.value = '月光 河'; velmoSearch(document.forms[0])", {});
     ASSERT_TRUE(PumpUntil([&] { return share->edt_search->text() == "月光 河"; }));
     EXPECT_EQ(links.size(), 1u);
 
     // The player's link never became a page: the start page is still there.
-    EXPECT_EQ(page.url().path(), "/index_sh.asp");
+    EXPECT_EQ(QUrl(QString::fromStdString(page.Url())).path(), "/index_sh.asp");
 }
 
 TEST_F(ShareWebTest, MaximisingKeepsToTheWorkAreaAndClosingHidesAndTellsTheMainWindow) {

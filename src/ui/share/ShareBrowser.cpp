@@ -9,34 +9,12 @@
 #include <cstring>
 
 #include "core/base/Trace.h"
-
-#if VELMO_WEBENGINE
-#include <QKeySequence>
-#include <QShortcut>
-#include <QWebEngineProfile>
-#include <QWebEngineUrlRequestJob>
-#include <QWebEngineUrlSchemeHandler>
-#include <QWebEngineView>
-
-#include "ui/share/SharePage.h"
-#endif
+#include "ui/share/PageView.h"
+#include "ui/share/PageViewModule.h"
 
 namespace velmo {
 
-#if VELMO_WEBENGINE
-
 namespace {
-
-// The engine sends a navigation of a registered scheme through the page's navigation
-// check only when the profile has a handler for it. The check cancels every player link,
-// so a request that still arrives (a sub-resource, say) is refused here.
-class RefuseVelmoLinks : public QWebEngineUrlSchemeHandler {
-  public:
-    using QWebEngineUrlSchemeHandler::QWebEngineUrlSchemeHandler;
-    void requestStarted(QWebEngineUrlRequestJob* job) override {
-        job->fail(QWebEngineUrlRequestJob::RequestDenied);
-    }
-};
 
 // The web engine will not start its sandbox for root and ends the whole process instead;
 // only the user can choose to run it unsandboxed (QTWEBENGINE_DISABLE_SANDBOX, or
@@ -53,105 +31,11 @@ bool EngineWouldRefuseToStart() {
 
 constexpr const char* kRootNotice =
     "以 root 身份运行时，网页引擎不能启动，乐库网页无法显示；歌曲搜索仍可使用。";
+constexpr const char* kNoModuleNotice =
+    "网页组件 velmo-webview.so 缺失或无法载入，乐库网页无法显示；歌曲搜索仍可使用。"
+    "重新安装播放器可以恢复它。";
 
 }  // namespace
-
-// Declared in the order they must be freed in reverse: the view before its page, the
-// page before its profile (the engine refuses to drop a profile a page still uses).
-struct ShareBrowser::Engine {
-    std::unique_ptr<QWebEngineProfile> profile;
-    std::unique_ptr<RefuseVelmoLinks> velmoLinks;
-    std::unique_ptr<SharePage> page;
-    std::unique_ptr<QWebEngineView> view;
-};
-
-bool ShareBrowser::Create() {
-    if (engine_)
-        return true;
-    if (EngineWouldRefuseToStart()) {
-        ShowRootNotice();
-        return false;
-    }
-    engine_ = std::make_unique<Engine>();
-    // A profile of its own, kept in memory: the catalogue's pages leave nothing on disk,
-    // and the user agent is the player's.
-    engine_->profile = std::make_unique<QWebEngineProfile>();
-    engine_->profile->setHttpUserAgent(kUserAgent);
-    engine_->velmoLinks = std::make_unique<RefuseVelmoLinks>();
-    engine_->profile->installUrlSchemeHandler("velmo", engine_->velmoLinks.get());
-    engine_->page = std::make_unique<SharePage>(engine_->profile.get());
-    engine_->page->OnBeforeNavigate = [this](const std::string& url) {
-        return OnBeforeNavigate && OnBeforeNavigate(url);
-    };
-    connect(engine_->page.get(), &QWebEnginePage::loadFinished, this, [this](bool ok) {
-        if (OnLoadFinished)
-            OnLoadFinished(ok);
-    });
-    engine_->view = std::make_unique<QWebEngineView>();
-    engine_->view->setPage(engine_->page.get());
-    engine_->view->setContextMenuPolicy(Qt::NoContextMenu);
-    // Ctrl+N would ask for a new window: taken here so it reaches no page.
-    auto* noNewWindow = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_N), engine_->view.get());
-    noNewWindow->setContext(Qt::WidgetWithChildrenShortcut);
-    layout()->addWidget(engine_->view.get());
-    setFocusProxy(engine_->view.get());
-    return true;
-}
-
-void ShareBrowser::Navigate(const std::string& url) {
-    if (!Create())
-        return;
-    engine_->view->setUrl(QUrl(QString::fromStdString(url)));
-}
-
-void ShareBrowser::Back() {
-    if (engine_)
-        engine_->view->back();
-}
-
-void ShareBrowser::Forward() {
-    if (engine_)
-        engine_->view->forward();
-}
-
-void ShareBrowser::Reload() {
-    if (engine_)
-        engine_->view->reload();
-}
-
-SharePage* ShareBrowser::Page() const {
-    return engine_ ? engine_->page.get() : nullptr;
-}
-
-QWebEngineView* ShareBrowser::View() const {
-    return engine_ ? engine_->view.get() : nullptr;
-}
-
-#else
-
-struct ShareBrowser::Engine {};
-
-bool ShareBrowser::Create() {
-    return false;
-}
-
-void ShareBrowser::Navigate(const std::string& url) {
-    Trace("ShareBrowserMissing", url);
-}
-
-void ShareBrowser::Back() {}
-void ShareBrowser::Forward() {}
-void ShareBrowser::Reload() {}
-
-SharePage* ShareBrowser::Page() const {
-    return nullptr;
-}
-
-QWebEngineView* ShareBrowser::View() const {
-    return nullptr;
-}
-
-#endif
 
 ShareBrowser::ShareBrowser(QWidget* parent) : QWidget(parent) {
     setObjectName("Minweb");
@@ -162,21 +46,75 @@ ShareBrowser::ShareBrowser(QWidget* parent) : QWidget(parent) {
 
 ShareBrowser::~ShareBrowser() = default;
 
-#if VELMO_WEBENGINE
-void ShareBrowser::ShowRootNotice() {
-    if (findChild<QLabel*>("RootNotice"))
+bool ShareBrowser::Create() {
+    if (view_)
+        return true;
+    if (unavailable_)
+        return false;
+    if (EngineWouldRefuseToStart()) {
+        Trace("ShareBrowser", "the web engine does not start for root");
+        unavailable_ = true;
+        ShowNotice(kRootNotice);
+        return false;
+    }
+    PageViewMade made = MakePageView(kUserAgent);
+    if (!made.view) {
+        Trace("ShareBrowser", "no web view: " + made.error);
+        unavailable_ = true;
+        ShowNotice(kNoModuleNotice);
+        return false;
+    }
+    view_ = std::move(made.view);
+    view_->OnBeforeNavigate = [this](const std::string& url) {
+        Trace("ShareNavigation", url);
+        return OnBeforeNavigate && OnBeforeNavigate(url);
+    };
+    view_->OnLoadFinished = [this](bool ok) {
+        if (OnLoadFinished)
+            OnLoadFinished(ok);
+    };
+    layout()->addWidget(view_->Widget());
+    setFocusProxy(view_->Widget());
+    return true;
+}
+
+bool ShareBrowser::Created() const {
+    return view_ != nullptr;
+}
+
+void ShareBrowser::Navigate(const std::string& url) {
+    if (!Create()) {
+        Trace("ShareBrowserMissing", url);
         return;
-    Trace("ShareBrowser", "the web engine does not start for root");
-    auto* notice = new QLabel(QString::fromUtf8(kRootNotice), this);
-    notice->setObjectName("RootNotice");
+    }
+    view_->Navigate(url);
+}
+
+void ShareBrowser::Back() {
+    if (view_)
+        view_->Back();
+}
+
+void ShareBrowser::Forward() {
+    if (view_)
+        view_->Forward();
+}
+
+void ShareBrowser::Reload() {
+    if (view_)
+        view_->Reload();
+}
+
+PageView* ShareBrowser::View() const {
+    return view_.get();
+}
+
+void ShareBrowser::ShowNotice(const char* text) {
+    auto* notice = new QLabel(QString::fromUtf8(text), this);
+    notice->setObjectName("ViewNotice");
     notice->setAlignment(Qt::AlignCenter);
     notice->setWordWrap(true);
     layout()->addWidget(notice);
-}
-#endif
-
-bool ShareBrowser::Created() const {
-    return engine_ != nullptr;
 }
 
 }  // namespace velmo

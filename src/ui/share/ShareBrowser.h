@@ -1,7 +1,8 @@
 #pragma once
-// Minweb, the share window's browser. The web engine (its processes and tens of
-// megabytes) starts only when the browser is first needed, so a user who never opens the
-// share window never pays for it. Until then this is an empty area of the window.
+// Minweb, the share window's browser. The web engine (its libraries, its processes and
+// tens of megabytes) comes from the web view module, loaded only when the browser is
+// first needed, so a user who never opens the share window never pays for it. Until then
+// this is an empty area of the window; where the engine cannot run, a notice says why.
 
 #include <QWidget>
 
@@ -9,12 +10,9 @@
 #include <memory>
 #include <string>
 
-class QWebEngineProfile;
-class QWebEngineView;
-
 namespace velmo {
 
-class SharePage;
+class PageView;
 
 class ShareBrowser : public QWidget {
     Q_OBJECT
@@ -24,7 +22,8 @@ class ShareBrowser : public QWidget {
     explicit ShareBrowser(QWidget* parent = nullptr);
     ~ShareBrowser() override;
 
-    // Creates the web view once; later calls do nothing. False in a build without one.
+    // Creates the page view once; later calls do nothing. False when there is none: run
+    // as root, or the module is missing or does not load (a notice then takes its place).
     bool Create();
     bool Created() const;
 
@@ -34,9 +33,8 @@ class ShareBrowser : public QWidget {
     void Forward();
     void Reload();
 
-    // The page and view once created (null before, and without the web engine).
-    SharePage* Page() const;
-    QWebEngineView* View() const;
+    // The page view once created (null before, and where there is none).
+    PageView* View() const;
 
     // The address of every navigation before it happens; true cancels it.
     std::function<bool(const std::string& url)> OnBeforeNavigate;
@@ -44,10 +42,10 @@ class ShareBrowser : public QWidget {
     std::function<void(bool ok)> OnLoadFinished;
 
   private:
-    // Said in place of the page when the web engine cannot start here.
-    void ShowRootNotice();
-    struct Engine;
-    std::unique_ptr<Engine> engine_;
+    // Said in place of the page when there can be none.
+    void ShowNotice(const char* text);
+    std::unique_ptr<PageView> view_;
+    bool unavailable_ = false;
 };
 
 }  // namespace velmo

@@ -1,12 +1,10 @@
-#include "ui/share/SharePage.h"
+#include "webview/SharePage.h"
 
 #include <QWebEngineScript>
 #include <QWebEngineScriptCollection>
 
 #include <cctype>
 #include <string_view>
-
-#include "core/base/Trace.h"
 
 namespace velmo {
 
@@ -82,7 +80,6 @@ bool SharePage::acceptNavigationRequest(const QUrl& url, NavigationType type, bo
     std::string text = AddressText(url);
     if (IsHandedOver(text))
         text.erase(0, kHandOverPrefix.size());
-    Trace("ShareNavigation", text);
     if (OnBeforeNavigate && OnBeforeNavigate(text))
         return false;
     return QWebEnginePage::acceptNavigationRequest(url, type, isMainFrame);
