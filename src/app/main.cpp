@@ -154,8 +154,12 @@ int RunPlayer(int argc, char** argv, const std::optional<std::string>& runtime,
     QObject::connect(&app, &QGuiApplication::lastWindowClosed, &app, &QCoreApplication::quit);
 
     window->show();
-    // The desktop's media controls reach the player once it is on the screen.
-    auto mediaControls = std::make_unique<mpris::MprisService>(*window, workers);
+    // The desktop's media controls reach the player once its window is painted: the
+    // session bus they may have to start (dbus-launch, when none runs) would otherwise
+    // compete with the first paint.
+    std::unique_ptr<mpris::MprisService> mediaControls;
+    window->AfterFirstPaint(
+        [&] { mediaControls = std::make_unique<mpris::MprisService>(*window, workers); });
     const int code = app.exec();
     mediaControls.reset();
     if (lock)
