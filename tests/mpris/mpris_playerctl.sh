@@ -14,15 +14,7 @@ if [ "$mode" = bus ] && [ -z "${VELMO_MPRIS_PRIVATE_BUS:-}" ]; then
   VELMO_MPRIS_PRIVATE_BUS=1 exec dbus-run-session -- "$0" "$@"
 fi
 
-work=$(mktemp -d)
-chmod 700 "$work"
-pids=()
-cleanup() {
-  for p in "${pids[@]}"; do kill "$p" 2>/dev/null; done
-  wait 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
+. "$(dirname "$0")/../support/script_common.sh"
 
 failures=0
 passes=0
@@ -42,11 +34,6 @@ near() {
 now() { date +%s.%N; }
 plus() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.3f", a + b }'; }
 since() { awk -v t="$1" -v n="$(now)" 'BEGIN { printf "%.3f", n - t }'; }
-# Waits up to 10 s for a command to succeed.
-until_ok() {
-  for _ in $(seq 100); do "$@" && return 0; sleep 0.1; done
-  return 1
-}
 
 mkdir -m 700 "$work/run" "$work/data" "$work/music" "$work/share"
 export QT_QPA_PLATFORM=offscreen VELMO_AUDIO=null VELMO_TRACE=1 VELMO_LRCLIB=off
@@ -117,6 +104,23 @@ expect "identity" "$(get org.mpris.MediaPlayer2 Identity)" "(<'Velmo'>,)"
 expect "desktop entry" "$(get org.mpris.MediaPlayer2 DesktopEntry)" "(<'velmo'>,)"
 expect "schemes" "$(get org.mpris.MediaPlayer2 SupportedUriSchemes)" "(<['file', 'http', 'https']>,)"
 [[ "$(get org.mpris.MediaPlayer2 SupportedMimeTypes)" == *audio/mpeg* ]] || fail "no audio/mpeg type"
+
+echo "== introspection declares the properties the object answers, no more and no fewer"
+# The property names an interface's introspection lists, and those its GetAll answers.
+declared() {
+  call org.freedesktop.DBus.Introspectable.Introspect | sed 's/\\n/\n/g' |
+    awk -v want="\"$1\"" '/<interface name=/ { inside = index($0, want) > 0 }
+      inside && /<property name=/ { match($0, /name="[^"]*"/); print substr($0, RSTART + 6, RLENGTH - 7) }' |
+    sort | tr '\n' ' '
+}
+answered() {
+  call org.freedesktop.DBus.Properties.GetAll "$1" | grep -oE "'[A-Za-z]+': <" | tr -d "': <" |
+    sort | tr '\n' ' '
+}
+for iface in org.mpris.MediaPlayer2 "$PLAYER"; do
+  [ -n "$(declared "$iface")" ] || fail "$iface: no properties declared"
+  expect "$iface properties" "$(declared "$iface")" "$(answered "$iface")"
+done
 
 echo "== play-pause, play, next and previous do what the buttons do"
 pc play-pause

@@ -5,6 +5,8 @@
 #include <QThread>
 #include <QTimer>
 
+#include <span>
+
 #include "app/mpris/MprisValues.h"
 
 namespace velmo::mpris {
@@ -14,19 +16,48 @@ namespace {
 const char* const kPropertiesInterface = "org.freedesktop.DBus.Properties";
 const char* const kIntrospectableInterface = "org.freedesktop.DBus.Introspectable";
 
-const char* const kMediaPlayerXml = R"(<interface name="org.mpris.MediaPlayer2">
-  <method name="Raise"/>
+// A property as introspection declares it. Listeners are told of every change but to
+// the position (it moves on its own: they ask for it) and CanControl (never changes).
+struct PropertyDecl {
+    const char* name;
+    const char* type;
+    const char* access = "read";
+    bool changesSignalled = true;
+};
+
+constexpr PropertyDecl kRootProperties[] = {
+    {"CanQuit", "b"},
+    {"CanRaise", "b"},
+    {"HasTrackList", "b"},
+    {"Identity", "s"},
+    {"DesktopEntry", "s"},
+    {"SupportedUriSchemes", "as"},
+    {"SupportedMimeTypes", "as"},
+};
+
+constexpr PropertyDecl kPlayerProperties[] = {
+    {"PlaybackStatus", "s"},
+    {"LoopStatus", "s", "readwrite"},
+    {"Rate", "d", "readwrite"},
+    {"Shuffle", "b", "readwrite"},
+    {"Metadata", "a{sv}"},
+    {"Volume", "d", "readwrite"},
+    {"Position", "x", "read", false},
+    {"MinimumRate", "d"},
+    {"MaximumRate", "d"},
+    {"CanGoNext", "b"},
+    {"CanGoPrevious", "b"},
+    {"CanPlay", "b"},
+    {"CanPause", "b"},
+    {"CanSeek", "b"},
+    {"CanControl", "b", "read", false},
+};
+
+const char* const kRootMethodsXml = R"(  <method name="Raise"/>
   <method name="Quit"/>
-  <property name="CanQuit" type="b" access="read"/>
-  <property name="CanRaise" type="b" access="read"/>
-  <property name="HasTrackList" type="b" access="read"/>
-  <property name="Identity" type="s" access="read"/>
-  <property name="DesktopEntry" type="s" access="read"/>
-  <property name="SupportedUriSchemes" type="as" access="read"/>
-  <property name="SupportedMimeTypes" type="as" access="read"/>
-</interface>
-<interface name="org.mpris.MediaPlayer2.Player">
-  <method name="Next"/>
+)";
+
+const char* const kPlayerMethodsXml = R"(  <method name="Next"/>
   <method name="Previous"/>
   <method name="Pause"/>
   <method name="PlayPause"/>
@@ -39,27 +70,32 @@ const char* const kMediaPlayerXml = R"(<interface name="org.mpris.MediaPlayer2">
   </method>
   <method name="OpenUri"><arg name="Uri" type="s" direction="in"/></method>
   <signal name="Seeked"><arg name="Position" type="x"/></signal>
-  <property name="PlaybackStatus" type="s" access="read"/>
-  <property name="LoopStatus" type="s" access="readwrite"/>
-  <property name="Rate" type="d" access="readwrite"/>
-  <property name="Shuffle" type="b" access="readwrite"/>
-  <property name="Metadata" type="a{sv}" access="read"/>
-  <property name="Volume" type="d" access="readwrite"/>
-  <property name="Position" type="x" access="read">
-    <annotation name="org.freedesktop.DBus.Property.EmitsChangedSignal" value="false"/>
-  </property>
-  <property name="MinimumRate" type="d" access="read"/>
-  <property name="MaximumRate" type="d" access="read"/>
-  <property name="CanGoNext" type="b" access="read"/>
-  <property name="CanGoPrevious" type="b" access="read"/>
-  <property name="CanPlay" type="b" access="read"/>
-  <property name="CanPause" type="b" access="read"/>
-  <property name="CanSeek" type="b" access="read"/>
-  <property name="CanControl" type="b" access="read">
-    <annotation name="org.freedesktop.DBus.Property.EmitsChangedSignal" value="false"/>
-  </property>
-</interface>
 )";
+
+QString InterfaceXml(const char* interface, const char* methodsXml,
+                     std::span<const PropertyDecl> properties) {
+    QString xml = QStringLiteral("<interface name=\"%1\">\n").arg(QLatin1String(interface)) +
+                  QLatin1String(methodsXml);
+    for (const PropertyDecl& p : properties) {
+        xml += QStringLiteral("  <property name=\"%1\" type=\"%2\" access=\"%3\"")
+                   .arg(QLatin1String(p.name), QLatin1String(p.type), QLatin1String(p.access));
+        if (p.changesSignalled) {
+            xml += QStringLiteral("/>\n");
+            continue;
+        }
+        xml += QStringLiteral(
+            ">\n    <annotation name=\"org.freedesktop.DBus.Property.EmitsChangedSignal\" "
+            "value=\"false\"/>\n  </property>\n");
+    }
+    return xml + QStringLiteral("</interface>\n");
+}
+
+// The root and player interfaces, as introspection of the object describes them.
+const QString& MediaPlayerXml() {
+    static const QString xml = InterfaceXml(kRootInterface, kRootMethodsXml, kRootProperties) +
+                               InterfaceXml(kPlayerInterface, kPlayerMethodsXml, kPlayerProperties);
+    return xml;
+}
 
 const char* const kStandardXml = R"(<interface name="org.freedesktop.DBus.Properties">
   <method name="Get">
@@ -91,8 +127,7 @@ QString IntrospectionDocument() {
     return QStringLiteral(
                "<!DOCTYPE node PUBLIC \"-//freedesktop//DTD D-BUS Object Introspection 1.0//EN\"\n"
                "\"http://www.freedesktop.org/standards/dbus/1.0/introspect.dtd\">\n<node>\n") +
-           QLatin1String(kMediaPlayerXml) + QLatin1String(kStandardXml) +
-           QStringLiteral("</node>\n");
+           MediaPlayerXml() + QLatin1String(kStandardXml) + QStringLiteral("</node>\n");
 }
 
 Refusal BadArguments(const QDBusMessage& message) {
@@ -110,7 +145,7 @@ MprisObject::MprisObject(TQorMain& window, const QDBusConnection& bus, QObject* 
 }
 
 QString MprisObject::introspect(const QString&) const {
-    return QLatin1String(kMediaPlayerXml);
+    return MediaPlayerXml();
 }
 
 bool MprisObject::handleMessage(const QDBusMessage& message, const QDBusConnection&) {
