@@ -16,6 +16,8 @@
 #include "core/base/Workers.h"
 #include "core/online/MusicSearch.h"
 #include "server/ServerFixture.h"
+#include "support/QuickHttp.h"
+#include "support/TideSongs.h"
 #include "ui/base/QtMainThread.h"
 #include "ui/share/ShareSearchFlow.h"
 #include "ui/windows/TQorShare.h"
@@ -33,18 +35,7 @@ class ShareWindowFixture : public ::testing::Test {
   protected:
     static void SetUpTestSuite() {
         server_ = new server::test::ServerFixture;
-        for (int i = 0; i < kTideSongs; ++i) {
-            server::SongRecord song;
-            song.path = "/nonexistent/tide-" + std::to_string(i) + ".mp3";
-            song.title = "Tide " + std::to_string(i);
-            song.singer = "Harbour Choir";
-            song.album = "Tides";
-            song.sizeBytes = 2'000'000 + i;
-            song.modified = 1000 + i;
-            song.bitrateKbps = 128;
-            song.kind = server::SongKind::Mp3;
-            server_->store().PutSong(song);
-        }
+        PutTideSongs(server_->store(), kTideSongs, 2'000'000);
     }
     static void TearDownTestSuite() {
         delete server_;
@@ -65,9 +56,8 @@ class ShareWindowFixture : public ::testing::Test {
             added.push_back({song, play});
         };
         share->ShowStatus = [this](const std::string& text) { told.push_back(text); };
-        HttpOptions quick;
-        quick.connectTimeout = std::chrono::milliseconds(2000);
-        quick.totalTimeout = std::chrono::milliseconds(5000);
+        const HttpOptions quick =
+            QuickHttp(std::chrono::milliseconds(2000), std::chrono::milliseconds(5000));
         share->SetOnlineServices(workers, main, std::make_shared<MusicSearch>(host, quick), host);
     }
 
