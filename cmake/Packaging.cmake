@@ -1,5 +1,6 @@
 # Installing: `cmake --install` lays the player out as ProgramFolder expects of an installed
-# program (the executable in bin/, its skins, effect.dat and plug-ins in share/velmo/), with
+# program (the executable in bin/, its skins, effect.dat and plug-ins in share/velmo/, the
+# share window's web view module in lib/velmo/), with
 # the desktop entry and icons in the standard places. The same rules make the .deb
 # (`cpack -G DEB` in the build folder) and the self-extracting installer (target
 # `installer`). Every DESTINATION is relative, so any prefix works.
