@@ -140,8 +140,11 @@ row "the X server" XSERVER
 row "peak memory, MB" MEM
 
 echo
+# Wall time and the player's processor time (user + system, from /proc, read the moment
+# the line appears: on a busy machine the processor time is the steadier figure).
 echo "== start to first painted main window (empty playlist), 5 runs"
 start_x
+START_WALL=() START_CPU=()
 for i in 1 2 3 4 5; do
   log="$WORK/start$i.log"
   start=$(date +%s%N)
@@ -149,7 +152,12 @@ for i in 1 2 3 4 5; do
   pid=$!
   until grep -q "first paint" "$log" 2>/dev/null; do sleep 0.002; done
   end=$(date +%s%N)
-  echo "run $i: $(((end - start) / 1000000)) ms"
+  cpu=$(($(cpu_ticks "$pid") * 1000 / TICKS))
+  START_WALL+=($(((end - start) / 1000000))) START_CPU+=("$cpu")
+  echo "run $i: ${START_WALL[-1]} ms, processor ${cpu} ms"
   kill -TERM "$pid"; wait "$pid" 2>/dev/null || true
 done
+start_median() { printf '%s\n' "$@" | sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
+echo "median: $(start_median "${START_WALL[@]}") ms, processor $(start_median "${START_CPU[@]}") ms" \
+  "(load average $(cut -d' ' -f1-3 /proc/loadavg))"
 stop_x
