@@ -1,9 +1,11 @@
 // The scrolling title label offscreen: its defaults, measuring, and the timer's steps.
 
 #include <gtest/gtest.h>
+#include <QCoreApplication>
 #include <QFontInfo>
 #include <QPainter>
 
+#include <functional>
 #include <vector>
 
 #include "controls/ControlTestSupport.h"
@@ -97,6 +99,41 @@ TEST_F(ScrollTextTest, AnAbortingHandlerStopsTheScrolling) {
     EXPECT_LT(label->Offset(), -label->TextWidthExtent());  // left where it was
     label->SetActive(true);
     EXPECT_TRUE(label->TimerRunning());
+}
+
+TEST_F(ScrollTextTest, AHiddenOrMinimisedLabelTakesNoStepsAndGoesOnWhereItWas) {
+    label->SetScrollText("abc");
+    label->TimerTick();
+    const int offset = label->Offset();
+    // Each way a label stops showing: its window minimised or hidden, the label hidden.
+    const struct {
+        const char* way;
+        std::function<void()> hide, show;
+    } ways[] = {
+        {"minimised", [&] { form.showMinimized(); }, [&] { form.showNormal(); }},
+        {"window hidden", [&] { form.hide(); }, [&] { form.show(); }},
+        {"label hidden", [&] { label->hide(); }, [&] { label->show(); }},
+    };
+    for (const auto& w : ways) {
+        w.hide();
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(label->TimerRunning()) << w.way;
+        EXPECT_TRUE(label->Active()) << w.way << ": still scrolling once it shows";
+        label->SetActive(false);
+        label->SetActive(true);
+        label->SetInterval(100);
+        EXPECT_FALSE(label->TimerRunning()) << w.way << ": not started while hidden";
+        w.show();
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(label->TimerRunning()) << w.way;
+        EXPECT_EQ(label->Offset(), offset) << w.way;
+    }
+    // A label stopped by its handler stays stopped when it shows again.
+    label->SetActive(false);
+    form.hide();
+    form.show();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(label->TimerRunning());
 }
 
 TEST_F(ScrollTextTest, StepZeroFreezesAndAStepAsWideAsTheLabelIsRefused) {

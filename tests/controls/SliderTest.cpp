@@ -206,3 +206,24 @@ TEST_F(SliderTest, WritesThatLeaveThePictureAsItWasPaintNothing) {
     EXPECT_EQ(ShownPixel(*slider, 98, 5), kHover);
     EXPECT_EQ(ShownPixel(*slider, 96, 5), kTileA);
 }
+
+TEST_F(SliderTest, TheWrittenPositionIsKeptWhereTheThumbsPixelCannotHoldIt) {
+    // A track of an hour on a 190-pixel run: about nineteen seconds a pixel, so the
+    // position read back from the thumb is mostly not the one written.
+    slider->SetMax(3600);
+    int differed = 0;
+    for (int seconds : {0, 1, 17, 18, 19, 1800, 1801, 3599, 3600}) {
+        slider->SetPosition(seconds);
+        EXPECT_EQ(slider->WrittenPosition(), seconds);
+        differed += slider->Position() != seconds;
+    }
+    EXPECT_GT(differed, 0) << "the case this is for";
+    // Out of range: the clamped value, as the thumb shows it.
+    slider->SetPosition(4000);
+    EXPECT_EQ(slider->WrittenPosition(), 3600);
+    // A drag commits the value it chose.
+    Press(100);
+    Release(100);
+    EXPECT_GT(slider->WrittenPosition(), 1000);
+    EXPECT_LT(slider->WrittenPosition(), 2600);
+}

@@ -3,14 +3,18 @@
 // a skin switch, and the strip's place across a restart.
 
 #include <QAction>
+#include <QLabel>
 #include <QMenu>
 #include <QTest>
 #include <QToolButton>
 
+#include "core/audio/TAudioEngine.h"
 #include "core/config/Settings.h"
 #include "core/config/TDKConfig.h"
 #include "mainwindow/MainWindowFixture.h"
 #include "ui/controls/TDDCheckedButton.h"
+#include "ui/controls/TDDSliderBlendEx.h"
+#include "ui/controls/TScrollText.h"
 #include "ui/lyrics/TDDLrcShow.h"
 #include "ui/windows/TQorDeskTopLrc.h"
 #include "ui/windows/TQorDlrcButton.h"
@@ -127,4 +131,52 @@ TEST_F(DesktopLyricsTest, StripPositionSurvivesARestartWhileOnAScreen) {
     Open();
     EXPECT_EQ(Strip().pos(), stripHome) << "off every screen: the default place";
     EXPECT_EQ(Bar().pos(), barHome);
+}
+
+TEST_F(DesktopLyricsTest, TheTickComesOnlyAsOftenAsWhatItMovesShows) {
+    Open();
+    TAudioEngine& engine = window->Engine();
+    EXPECT_EQ(engine.TickPeriods(), 1);
+    window->HandOnArguments(Tones({"无词.wav"}, 4.0));
+    ASSERT_TRUE(WaitFor([&] { return Strip().LastText() == ". . ."; }));
+    ASSERT_TRUE(WaitFor([&] { return window->lbl_time->text() == "00:01/00:04"; }));
+    // Minimised, only the strip shows: the lyric keeps its pace of every third period,
+    // and the title stops scrolling.
+    window->showMinimized();
+    EXPECT_TRUE(WaitFor([&] { return engine.TickPeriods() == 3; }));
+    EXPECT_FALSE(window->lbl_title->TimerRunning());
+    // The strip put away too: nothing that shows moves.
+    window->btn_lrcClick();
+    EXPECT_TRUE(WaitFor([&] { return engine.TickPeriods() == 0; }));
+    // Back: the window is brought up to date at once, not a tick later.
+    window->sldr_music->SetPosition(0);
+    window->showNormal();
+    int shown = -1;
+    EXPECT_TRUE(WaitFor([&] {
+        if (engine.TickPeriods() != 1)
+            return false;
+        shown = window->sldr_music->WrittenPosition();
+        return true;
+    }));
+    EXPECT_GE(shown, 1);
+    EXPECT_TRUE(window->lbl_title->TimerRunning());
+    // The strip shows again with its slogan, then the line.
+    window->btn_lrcClick();
+    EXPECT_TRUE(WaitFor([&] { return Strip().LastText() == ". . ."; }));
+}
+
+TEST_F(DesktopLyricsTest, AHiddenStripDrawsNoLinesWhileTheLyricWindowShowsThem) {
+    Open();
+    Bar().LettersHovered();
+    Bar().btn_lrcwindow->click();
+    ASSERT_TRUE(Checked());
+    ASSERT_FALSE(Strip().isVisible());
+    const int draws = Strip().DrawCount();
+    window->HandOnArguments(Tones({"无词.wav"}, 1.5));
+    ASSERT_TRUE(WaitFor([&] { return State() == TAudioEngine::kPlaying; }));
+    QTest::qWait(400);  // eight ticks, two with the lyric line
+    EXPECT_EQ(Strip().DrawCount(), draws);
+    // Minimised with the lyric window showing, the lyric keeps moving.
+    window->showMinimized();
+    EXPECT_TRUE(WaitFor([&] { return window->Engine().TickPeriods() == 3; }));
 }

@@ -14,9 +14,11 @@
 #include "core/player/PlayerController.h"
 #include "mainwindow/MainWindowFixture.h"
 #include "ui/controls/TDDCheckedButton.h"
+#include "ui/controls/TDDSliderBlendEx.h"
 #include "ui/controls/TScrollText.h"
 #include "ui/forms/TPanel.h"
 #include "ui/playlist/TDDPlaylist.h"
+#include "ui/windows/MainWindowPorts.h"
 #include "ui/windows/TQorMain.h"
 
 using namespace velmo;
@@ -266,4 +268,21 @@ TEST_F(MainWindowTest, EqualizerPresetsMenuAndTheChosenPresetSurvivesARestart) {
     EXPECT_EQ(Setting(dir.file("data/"), "Window/EQ", "ID"), "2");
     Open();
     EXPECT_TRUE(EqItemWithId(window->pmm_eq, 2)->isChecked());
+}
+
+TEST_F(MainWindowTest, TheTickWritesThePositionBarOnlyWhenItsSecondsMove) {
+    Open();
+    // An hour on the bar: many seconds share a pixel of the thumb.
+    window->sldr_music->SetMax(3600);
+    int writes = 0;
+    auto forward = window->sldr_music->OnChange;
+    window->sldr_music->OnChange = [&](QWidget* w) {
+        ++writes;
+        if (forward)
+            forward(w);
+    };
+    for (int seconds : {1000, 1000, 1000, 1001, 1001, 1019, 1019})
+        window->Ports().SetPositionValue(seconds);
+    EXPECT_EQ(writes, 3);
+    EXPECT_EQ(window->sldr_music->WrittenPosition(), 1019);
 }

@@ -4,6 +4,7 @@
 
 #include "core/base/Files.h"
 #include "core/player/PlayerController.h"
+#include "core/player/TickPace.h"
 #include "player/PlayerFakes.h"
 #include "support/TempDir.h"
 
@@ -198,6 +199,38 @@ TEST(PlayerController, TickShowsTimeAndFeedsTheDesktopLyricEveryThirdTick) {
         rig.controller.OnTick(EngineState::kPlaying, 0, 0, kSilence);
     EXPECT_EQ(rig.view.spectrumFrames, 7);
     EXPECT_EQ(lines.size(), 2u);
+}
+
+TEST(PlayerController, TickPeriodsFollowWhatShowsAndTheLyricKeepsItsPace) {
+    // (main window seen, lyric seen, periods between ticks)
+    const struct {
+        bool main, lyric;
+        int periods;
+    } cases[] = {{true, true, 1}, {true, false, 1}, {false, true, 3}, {false, false, 0}};
+    for (const auto& c : cases)
+        EXPECT_EQ(TickPeriodsFor(c.main, c.lyric), c.periods) << c.main << c.lyric;
+
+    // Every third period brings the lyric line, however many periods a tick stands for.
+    Rig rig;
+    int lines = 0;
+    rig.controller.Hooks.lyricLineAt = [](int, std::string& line) { line = "line"; };
+    rig.controller.Hooks.showDesktopLyric = [&](const std::string&) { ++lines; };
+    const auto tick = [&](int n) {
+        for (int i = 0; i < n; ++i)
+            rig.controller.OnTick(EngineState::kPlaying, 60000, 1000, kSilence);
+    };
+    tick(2);
+    EXPECT_EQ(lines, 0);
+    rig.controller.SetTickPeriods(3);
+    tick(1);
+    EXPECT_EQ(lines, 1) << "the third period, though the tick came after two";
+    tick(4);
+    EXPECT_EQ(lines, 5) << "every slow tick";
+    rig.controller.SetTickPeriods(1);
+    tick(5);
+    EXPECT_EQ(lines, 6);
+    tick(1);
+    EXPECT_EQ(lines, 7);
 }
 
 TEST(PlayerController, TheTimeIsFormattedOnlyWhenItsWholeSecondsMove) {

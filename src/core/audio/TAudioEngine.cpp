@@ -1,5 +1,6 @@
 #include "core/audio/TAudioEngine.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 
@@ -288,6 +289,21 @@ void TAudioEngine::startStream() {
 }
 
 // --- tick and reports ------------------------------------------------------------------
+
+void TAudioEngine::SetTickPeriods(int periods) {
+    periods = std::max(periods, 0);
+    if (periods == tickPeriods_)
+        return;
+    const bool resumed = tickPeriods_ == 0;
+    tickPeriods_ = periods;
+    if (periods == 0) {
+        timer_->stop();
+        return;
+    }
+    timer_->start(periods * kTickMs);
+    if (resumed)
+        tick();
+}
 
 void TAudioEngine::tick() {
     const int state = state_;

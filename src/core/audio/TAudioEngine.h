@@ -90,6 +90,10 @@ class TAudioEngine final : public TagReader {
     TTags ReadTags(const std::string& fileName) override;
 
     int State() const { return state_; }
+    // The tick comes every `periods` times kTickMs; 0 stops it while nothing it drives
+    // can be seen. Coming back from 0 ticks at once, so that what shows again is current.
+    void SetTickPeriods(int periods);
+    int TickPeriods() const { return tickPeriods_; }
     // Any thread. The generation of the stream being opened or played: each Play gives
     // its stream a new one; 0 once a pending open was abandoned or failed. A download
     // whose generation this no longer answers belongs to a stream that is gone.
@@ -146,6 +150,7 @@ class TAudioEngine final : public TagReader {
     AudioHandle stream_ = 0;
     std::int64_t lengthBytes_ = 0;
     std::unique_ptr<Timer> timer_;
+    int tickPeriods_ = 1;
     std::array<AudioHandle, kBands> fxHandles_{};
     std::array<std::int32_t, kSampleBlock> silentWave_{};
     std::array<float, kSpectrumBlock> silentSpectrum_{};

@@ -363,10 +363,10 @@ void PlayerController::OnTick(int, int lengthMs, int positionMs, std::span<const
     if (!positionDragging_)
         view_.SetPositionValue(positionMs / 1000);
     ShowTimeIfChanged(positionMs, lengthMs);
-    ++tickCounter_;
+    tickCounter_ += tickPeriods_;
     if (view_.MainWindowVisible())
         view_.DrawSpectrum(spectrum);
-    if (tickCounter_ == 3 && view_.LyricButtonChecked()) {
+    if (tickCounter_ >= 3 && view_.LyricButtonChecked()) {
         // One buffer for the line, kept from tick to tick, so that no text is allocated.
         lyricLine_.clear();
         if (Hooks.lyricLineAt)

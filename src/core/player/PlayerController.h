@@ -73,6 +73,9 @@ class PlayerController {
     void OnStateChange(int state);
     void OnEnd(int code);
     void OnTick(int state, int lengthMs, int positionMs, std::span<const float> spectrum);
+    // The engine's tick now comes every `periods` tick periods (see TickPeriodsFor); the
+    // lyric line still moves on every third period.
+    void SetTickPeriods(int periods) { tickPeriods_ = periods > 1 ? periods : 1; }
     void OnError(int code, int detail);
 
     bool PositionDragging() const { return positionDragging_; }
@@ -107,6 +110,7 @@ class PlayerController {
     std::unique_ptr<Timer> retryTimer_;  // tmr_lanerr
     std::unique_ptr<PlaylistSaver> saver_;
     int tickCounter_ = 0;
+    int tickPeriods_ = 1;
     // The whole seconds the time display shows, so that a tick that changes none of them
     // formats no text (timeShown_ false: the display must be written anew).
     bool timeShown_ = false;

@@ -121,6 +121,10 @@ int TDDSlider::TargetPosition() const {
     return SliderPositionOf(Geometry(), value_, value_);
 }
 
+int TDDSlider::WrittenPosition() const {
+    return SliderPositionOf(Geometry(), value_, value_);
+}
+
 void TDDSlider::wheelEvent(QWheelEvent* event) {
     if (wheelStep_ == 0 || dragging_) {
         event->ignore();

@@ -72,6 +72,10 @@ class TDDSlider : public TDDGraphicControlEx {
 
     // The position under the thumb (or its ghost) being dragged; Position while idle.
     int TargetPosition() const;
+    // The position as last written or chosen, before it is rounded to the thumb's pixel
+    // (Position reads it back from the pixel, so on a long track it differs from what was
+    // written for seconds at a time).
+    int WrittenPosition() const;
 
     // Positions one wheel notch moves the slider (up or right: more); 0, the default,
     // leaves the wheel to the window below.

@@ -49,8 +49,12 @@ void TScrollText::SetActive(bool active) {
     if (active == active_)
         return;
     active_ = active;
+    RunTimer();
+}
+
+void TScrollText::RunTimer() {
     // A timer of interval 0 never fires, as the player's timers always did.
-    if (active_ && interval_ > 0)
+    if (active_ && interval_ > 0 && !hidden_)
         timer_.start(interval_);
     else
         timer_.stop();
@@ -60,12 +64,9 @@ void TScrollText::SetInterval(std::int32_t ms) {
     if (ms == interval_)
         return;
     interval_ = ms;
-    if (interval_ <= 0)
-        timer_.stop();
-    else if (active_)
-        timer_.start(interval_);
-    else
+    if (interval_ > 0)
         timer_.setInterval(interval_);
+    RunTimer();
 }
 
 void TScrollText::SetStep(std::int32_t pixels) {
@@ -242,6 +243,19 @@ void TScrollText::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
     if (event->type() == QEvent::FontChange)
         ForgetLayout();
+}
+
+void TScrollText::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    hidden_ = false;
+    RunTimer();
+}
+
+void TScrollText::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    // Also sent, spontaneously, when the window is minimised.
+    hidden_ = true;
+    RunTimer();
 }
 
 void TScrollText::DrawText(QPainter& painter, const QRect& area) {

@@ -31,7 +31,7 @@ class TScrollText : public QWidget {
     explicit TScrollText(QWidget* parent = nullptr);
     ~TScrollText() override;
 
-    // The scroll timer runs.
+    // The scroll timer runs (while the label shows).
     bool Active() const { return active_; }
     void SetActive(bool active);
     // Milliseconds between two steps.
@@ -84,7 +84,11 @@ class TScrollText : public QWidget {
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
+    // Starts or stops the timer as Active and Interval ask, held while hidden.
+    void RunTimer();
     void Measure();
     int TextFlags() const;
     void FontChanged();
@@ -108,6 +112,9 @@ class TScrollText : public QWidget {
     int textWidth_ = 0;
     int textHeight_ = 0;
     bool ticking_ = false;
+    // Hidden, or in a minimised window: the text keeps its place and no step is taken
+    // (a hidden title moving ten times a second woke the player for nothing).
+    bool hidden_ = false;
     QTimer timer_;
     LaidOutText laidOut_;
     bool laidOutValid_ = false;

@@ -43,7 +43,9 @@ void MainWindowPorts::SetPositionMax(int seconds) {
 }
 
 void MainWindowPorts::SetPositionValue(int seconds) {
-    if (w_.sldr_music->Position() != seconds)
+    // Compared with the value written, not with the one read back from the thumb's pixel:
+    // on a track longer than the bar has pixels those differ, and every tick wrote again.
+    if (w_.sldr_music->WrittenPosition() != seconds)
         w_.sldr_music->SetPosition(seconds);
 }
 

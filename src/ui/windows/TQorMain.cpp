@@ -40,6 +40,7 @@
 #include "ui/windows/TQorDlrcButton.h"
 #include "ui/windows/TQorLrc.h"
 #include "ui/windows/TQorShare.h"
+#include "ui/windows/TickPacer.h"
 
 namespace velmo {
 
@@ -83,6 +84,7 @@ TQorMain::TQorMain(MainWindowContext context)
 
 TQorMain::~TQorMain() {
     // The other windows go first, in the reverse order of their creation.
+    tickPacer_.reset();
     dlrcButton_.reset();
     deskTopLrc_.reset();
     lrc_.reset();

@@ -48,6 +48,7 @@ class TQorDlrcButton;
 class TQorLrc;
 class TQorShare;
 class TScrollText;
+class TickPacer;
 class TUSGeneralPurpose;
 class TDDTrayIcon;
 
@@ -290,6 +291,8 @@ class TQorMain : public TSkinnedWindow {
     std::unique_ptr<MainWindowPorts> ports_;
     std::unique_ptr<PlayerController> controller_;
     std::unique_ptr<TagFiller> tagFiller_;
+    // Slows or stops the engine's tick while its windows do not show (watches them).
+    std::unique_ptr<TickPacer> tickPacer_;
     // The plug-ins hear the controller's track starts and ends; freed after the engine.
     std::unique_ptr<TUSGeneralPurpose> plugins_;
     // Made once the controller is connected (it sets the controller's lookup hook).

@@ -25,6 +25,7 @@
 #include "ui/windows/TQorDeskTopLrc.h"
 #include "ui/windows/TQorLrc.h"
 #include "ui/windows/TQorMain.h"
+#include "ui/windows/TickPacer.h"
 
 namespace velmo {
 
@@ -72,6 +73,10 @@ void TQorMain::ConnectPlayer() {
     // The spectrum is drawn only while the main window shows; nothing reads the samples.
     engine_->SpectrumWanted = [this] { return ports_->MainWindowVisible(); };
     engine_->SamplesWanted = false;
+    tickPacer_ = std::make_unique<TickPacer>(*this, *lrc_, *deskTopLrc_, [this, &c](int periods) {
+        c.SetTickPeriods(periods);
+        engine_->SetTickPeriods(periods);
+    });
     engine_->OnError = [this, &c](int code, int detail) {
         c.OnError(code, detail);
         Q_EMIT PlayerChanged();
@@ -89,7 +94,12 @@ void TQorMain::ConnectPlayer() {
         lyric->SetPosTime(positionMs);
         line = lyric->LrcCurrText();
     };
-    c.Hooks.showDesktopLyric = [this](const std::string& line) { deskTopLrc_->ShowText(line); };
+    // A hidden strip draws nothing: shown again it starts with its slogan, and the next
+    // lyric tick brings the line.
+    c.Hooks.showDesktopLyric = [this](const std::string& line) {
+        if (deskTopLrc_->isVisible())
+            deskTopLrc_->ShowText(line);
+    };
     // The host is made after the engine; the controller reports nothing before then.
     c.Hooks.notifyPlugins = [this](int code, const TDDPlaylistItem* entry, int lengthMs) {
         if (plugins_)
