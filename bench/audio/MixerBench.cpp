@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -129,6 +130,15 @@ double DecodeOnlyMicrosPerSecond(const std::string& path) {
     return best;
 }
 
+// The server's buffer and request size, "400/200" in VELMO_BENCH_PULSE_MS, to weigh
+// other settings against the player's.
+PulseBuffering PulseBufferingFromEnv() {
+    PulseBuffering buffering;
+    if (const char* env = std::getenv("VELMO_BENCH_PULSE_MS"))
+        std::sscanf(env, "%d/%d", &buffering.targetMs, &buffering.requestMs);
+    return buffering;
+}
+
 enum class Device { SilentPlayer, ShortNull, Pulse };
 
 OutputFactory FactoryFor(Device device) {
@@ -136,7 +146,7 @@ OutputFactory FactoryFor(Device device) {
         OutputChoice choice;
         if (device == Device::Pulse) {
             std::string error;
-            choice.device = PulseOutput::connect(format, error);
+            choice.device = PulseOutput::connect(format, error, PulseBufferingFromEnv());
         } else {
             choice.device = std::make_unique<NullOutput>(
                 format, std::make_shared<SteadyAudioClock>(),

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <thread>
 
 #include "audio/AudioTestSupport.h"
@@ -104,10 +105,18 @@ class MonitorRecorder {
     // Whether the sink has started delivering (an idle null sink first finishes its long
     // idle period, up to two seconds).
     bool receiving() const { return blocks_ > 0; }
+    // Root-mean-square of the last `ms` milliseconds recorded.
+    double recentRms(int ms) const {
+        std::lock_guard lock(mutex_);
+        const std::size_t frames = samples_.size() / 2;
+        const std::size_t want = static_cast<std::size_t>(44100 * ms / 1000);
+        return frames < want ? 1.0 : Rms(samples_, frames - want, frames);
+    }
     std::vector<float> stop() {
         stopping_ = true;
         if (thread_.joinable())
             thread_.join();
+        std::lock_guard lock(mutex_);
         return samples_;
     }
 
@@ -117,6 +126,7 @@ class MonitorRecorder {
         int error = 0;
         while (!stopping_ && pa_simple_read(connection_, block.data(), block.size() * sizeof(float),
                                             &error) >= 0) {
+            std::lock_guard lock(mutex_);
             samples_.insert(samples_.end(), block.begin(), block.end());
             ++blocks_;
         }
@@ -125,6 +135,7 @@ class MonitorRecorder {
     pa_simple* connection_ = nullptr;
     std::atomic<bool> stopping_{false};
     std::atomic<int> blocks_{0};
+    mutable std::mutex mutex_;
     std::vector<float> samples_;
     std::thread thread_;
 };
@@ -175,6 +186,97 @@ TEST(PulseOutput, PlaysAToneThroughTheSoundServerAtItsLevel) {
     for (std::size_t start = 0; start + 4410 <= frames; start += 2205)
         best = std::max(best, ToneAmplitude(recorded, start, start + 4410, 1000, 44100));
     EXPECT_NEAR(20 * std::log10(best / 0.5), 0.0, 1.0);
+}
+
+namespace {
+
+OutputFactory PulseOnly() {
+    return [](const OutputFormat& format) {
+        OutputChoice choice;
+        std::string error;
+        choice.device = PulseOutput::connect(format, error);
+        return choice;
+    };
+}
+
+double SecondsHeard(AudioLayer& layer, AudioHandle h) {
+    return layer.BytesToSeconds(h, layer.StreamPositionBytes(h));
+}
+
+}  // namespace
+
+// The server holds several tenths of a second; none of it may be heard after a pause, and
+// none of it may be lost: the resume goes on from where the sound stopped.
+TEST(PulseOutput, PauseIsSilentAtOnceAndResumeLosesNothing) {
+    PrivatePulseServer server;
+    if (!server.running())
+        GTEST_SKIP() << "no PulseAudio server could be started here";
+    MonitorRecorder recorder(server.server());
+    ASSERT_TRUE(recorder.ok());
+    ASSERT_TRUE(WaitFor([&] { return recorder.receiving(); }, 5000));
+    TempDir dir;
+    dir.write("tone.wav", MakeSineWav({.seconds = 2.0, .frequency = 1000, .amplitude = 0.5}));
+    AudioLayer layer(PulseOnly());
+    ASSERT_TRUE(layer.OpenOutput(AudioLayer::kDefaultDevice, 44100));
+    auto* device = dynamic_cast<PulseOutput*>(layer.Output());
+    ASSERT_NE(device, nullptr);
+    const AudioHandle h = layer.OpenFileStream(dir.file("tone.wav"));
+    std::atomic<bool> ended{false};
+    layer.OnStreamEnd(h, [&] { ended = true; });
+    ASSERT_TRUE(layer.PlayStream(h, false));
+    ASSERT_TRUE(WaitFor([&] { return recorder.recentRms(50) > 0.2; }, 3000));
+    std::this_thread::sleep_for(500ms);
+
+    ASSERT_TRUE(layer.PauseStream(h));
+    const auto paused = std::chrono::steady_clock::now();
+    EXPECT_TRUE(WaitFor([&] { return device->pauseConfirmed(); }, 1000));
+    EXPECT_LT(std::chrono::steady_clock::now() - paused, 200ms);
+    const double stoppedAt = SecondsHeard(layer, h);
+    // The server holds at least half its buffer whenever the mixer keeps up.
+    std::this_thread::sleep_for(150ms);
+    EXPECT_LT(recorder.recentRms(50), 0.01) << "the server's buffer plays on after the pause";
+    std::this_thread::sleep_for(150ms);
+    EXPECT_NEAR(SecondsHeard(layer, h), stoppedAt, 0.005) << "the position runs on in a pause";
+
+    ASSERT_TRUE(layer.PlayStream(h, false));
+    const auto resumed = std::chrono::steady_clock::now();
+    ASSERT_TRUE(WaitFor([&] { return ended.load(); }, 5000));
+    const double rest =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - resumed).count();
+    // What was left after the pause takes its full time: nothing the server held was dropped.
+    EXPECT_GT(rest, 2.0 - stoppedAt - 0.05);
+    EXPECT_LT(rest, 2.0 - stoppedAt + 0.6);
+}
+
+// A seek or a stop drops what the server still holds: the old sound stops at once and the
+// new position is what is heard.
+TEST(PulseOutput, SeekAndStopDropWhatTheServerHolds) {
+    PrivatePulseServer server;
+    if (!server.running())
+        GTEST_SKIP() << "no PulseAudio server could be started here";
+    MonitorRecorder recorder(server.server());
+    ASSERT_TRUE(recorder.ok());
+    ASSERT_TRUE(WaitFor([&] { return recorder.receiving(); }, 5000));
+    TempDir dir;
+    dir.write("tone.wav", MakeSineWav({.seconds = 4.0, .frequency = 1000, .amplitude = 0.5}));
+    AudioLayer layer(PulseOnly());
+    ASSERT_TRUE(layer.OpenOutput(AudioLayer::kDefaultDevice, 44100));
+    const AudioHandle h = layer.OpenFileStream(dir.file("tone.wav"));
+    ASSERT_TRUE(layer.PlayStream(h, false));
+    ASSERT_TRUE(WaitFor([&] { return recorder.recentRms(50) > 0.2; }, 3000));
+
+    ASSERT_TRUE(layer.StopStream(h));
+    // The server holds at least half its buffer whenever the mixer keeps up.
+    std::this_thread::sleep_for(150ms);
+    EXPECT_LT(recorder.recentRms(50), 0.01) << "the server's buffer plays on after a stop";
+
+    ASSERT_TRUE(layer.SeekStreamBytes(h, layer.SecondsToBytes(h, 3.0)));
+    EXPECT_NEAR(SecondsHeard(layer, h), 3.0, 0.001);
+    ASSERT_TRUE(layer.PlayStream(h, false));
+    std::this_thread::sleep_for(300ms);
+    // Heard from the new place on, less what the sink itself still holds.
+    EXPECT_NEAR(SecondsHeard(layer, h), 3.3, 0.1);
+    EXPECT_GT(recorder.recentRms(50), 0.2);
 }
 
 TEST(PulseOutput, LosingTheServerKeepsTimeInSilence) {

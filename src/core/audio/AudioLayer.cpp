@@ -245,8 +245,10 @@ bool AudioLayer::FreeStream(AudioHandle stream) {
     for (AudioHandle effect : s->takeEffectHandles())
         effects_.remove(effect);
     auto m = mixer();
-    if (m)
+    if (m) {
         m->remove(s.get());
+        m->streamDiscarded(s.get());
+    }
     s->shutdown(m ? m->threadId() : std::thread::id{});
     return succeed(true);
 }
@@ -311,7 +313,11 @@ bool AudioLayer::SeekStreamBytes(AudioHandle stream, std::int64_t bytes) {
         static_cast<double>(bytes / bytesPerFrame(info)) / static_cast<double>(info.sourceRate);
     if (info.durationSeconds >= 0 && seconds > info.durationSeconds)
         return fail(AudioError::Position, false);
-    return s->seek(seconds) ? succeed(true) : fail(AudioError::Position, false);
+    if (!s->seek(seconds))
+        return fail(AudioError::Position, false);
+    if (auto m = mixer())
+        m->streamDiscarded(s.get());
+    return succeed(true);
 }
 
 bool AudioLayer::PlayStream(AudioHandle stream, bool restart) {
@@ -325,7 +331,9 @@ bool AudioLayer::PlayStream(AudioHandle stream, bool restart) {
         return fail(AudioError::Start, false);
     s->play(restart);
     m->add(s);
-    m->wake();
+    if (restart)
+        m->streamDiscarded(s.get());
+    m->streamStarted();
     return succeed(true);
 }
 
@@ -334,6 +342,8 @@ bool AudioLayer::PauseStream(AudioHandle stream) {
     if (!s)
         return false;
     s->pause();
+    if (auto m = mixer())
+        m->streamPaused();
     return succeed(true);
 }
 
@@ -342,6 +352,8 @@ bool AudioLayer::StopStream(AudioHandle stream) {
     if (!s)
         return false;
     s->stop();
+    if (auto m = mixer())
+        m->streamDiscarded(s.get());
     return succeed(true);
 }
 

@@ -42,12 +42,39 @@ void Mixer::wake() {
     wake_.notify_all();
 }
 
+// The device is told under the mixer's lock, so that two controlling threads cannot leave
+// it paused while a stream plays. The device never waits for the mixer's lock.
 void Mixer::setOutputRunning(bool running) {
     {
         std::lock_guard lock(mutex_);
         outputRunning_ = running;
+        if (running)
+            device_->resume();
+        else
+            device_->pause();
     }
     wake();
+}
+
+void Mixer::streamPaused() {
+    std::lock_guard lock(mutex_);
+    if (!anyPlayingLocked())
+        device_->pause();
+}
+
+void Mixer::streamStarted() {
+    {
+        std::lock_guard lock(mutex_);
+        if (outputRunning_)
+            device_->resume();
+    }
+    wake();
+}
+
+void Mixer::streamDiscarded(const LayerStream* stream) {
+    std::lock_guard lock(mutex_);
+    if (!anyOtherPlayingLocked(stream))
+        device_->discard();
 }
 
 bool Mixer::outputRunning() const {
@@ -63,6 +90,12 @@ bool Mixer::settled() const {
 bool Mixer::anyPlayingLocked() const {
     return std::any_of(streams_.begin(), streams_.end(),
                        [](const auto& s) { return s->run() == LayerStream::Run::Playing; });
+}
+
+bool Mixer::anyOtherPlayingLocked(const LayerStream* stream) const {
+    return std::any_of(streams_.begin(), streams_.end(), [&](const auto& s) {
+        return s.get() != stream && s->run() == LayerStream::Run::Playing;
+    });
 }
 
 void Mixer::run(std::stop_token stop) {

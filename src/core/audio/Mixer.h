@@ -34,6 +34,15 @@ class Mixer {
     void wake();
     // Stopping the output holds every stream where it is.
     void setOutputRunning(bool running);
+    // A stream paused: when nothing plays any more the device stops the sound at once,
+    // keeping what it holds for the resume.
+    void streamPaused();
+    // A stream plays (again): the device goes on with what it holds.
+    void streamStarted();
+    // What `stream` had queued in the device is no longer wanted (a seek, a stop, a free,
+    // a start from the beginning): the device drops it unless another stream plays, whose
+    // sound would then skip.
+    void streamDiscarded(const LayerStream* stream);
     bool outputRunning() const;
 
     std::int64_t playedFrames() const { return device_->playedFrames(); }
@@ -48,6 +57,7 @@ class Mixer {
 
     void run(std::stop_token stop);
     bool anyPlayingLocked() const;
+    bool anyOtherPlayingLocked(const LayerStream* stream) const;
     void mixBlock(std::int64_t deviceFrame);
 
     const std::unique_ptr<OutputDevice> device_;

@@ -32,6 +32,15 @@ class OutputDevice {
     // True while the writer waits for the device to consume (used by tests to know the
     // mixer has done all it can for now).
     virtual bool writerWaiting() const { return false; }
+    // A device whose buffer the listener hears stops the sound at once and keeps what is
+    // queued, so that resume() goes on where the sound stopped; playedFrames() stands still
+    // meanwhile. A write() that waits for room goes on waiting. Any thread. A device that
+    // nobody hears may ignore both.
+    virtual void pause() {}
+    virtual void resume() {}
+    // Drops what was written and not yet heard, so that what is written next is heard
+    // at once (after a seek or a stop); the dropped frames count as played. Any thread.
+    virtual void discard() {}
     virtual const char* name() const = 0;
 };
 

@@ -1,7 +1,9 @@
 #include "core/audio/PulseOutput.h"
 
+#include <pulse/context.h>
 #include <pulse/error.h>
-#include <pulse/simple.h>
+#include <pulse/stream.h>
+#include <pulse/thread-mainloop.h>
 
 #include <algorithm>
 #include <chrono>
@@ -13,14 +15,7 @@ namespace velmo {
 
 namespace {
 
-// The server's buffer and how much room it waits for before asking for more. A tenth of
-// a second is what a pause or a seek may lag behind the button: what the server holds
-// still plays out after it, so a larger buffer would be heard as a sluggish pause.
-constexpr int kTargetLatencyMs = 100;
-constexpr int kRequestMs = 25;
-// The mixer's blocks are gathered and sent in pieces of this size: each message to the
-// server wakes the connection's thread. Kept small beside the buffer, for the same reason.
-constexpr std::int64_t kPeriodFrames = 1024;
+constexpr std::int64_t kMicros = 1'000'000;
 
 std::int64_t steadyMicros() {
     using namespace std::chrono;
@@ -28,53 +23,217 @@ std::int64_t steadyMicros() {
 }
 
 std::uint32_t bytesFor(const OutputFormat& f, int ms) {
-    return static_cast<std::uint32_t>(f.rate * ms / 1000 * f.channels * sizeof(float));
+    return static_cast<std::uint32_t>(std::int64_t{f.rate} * ms / 1000 * f.channels *
+                                      static_cast<std::int64_t>(sizeof(float)));
+}
+
+void drop(pa_operation* operation) {
+    if (operation)
+        pa_operation_unref(operation);
 }
 
 }  // namespace
 
-std::unique_ptr<PulseOutput> PulseOutput::connect(const OutputFormat& format, std::string& error) {
-    pa_sample_spec sampleFormat{};
-    sampleFormat.format = PA_SAMPLE_FLOAT32LE;
-    sampleFormat.rate = static_cast<std::uint32_t>(format.rate);
-    sampleFormat.channels = static_cast<std::uint8_t>(format.channels);
-    pa_buffer_attr attr{};
-    attr.maxlength = static_cast<std::uint32_t>(-1);
-    attr.tlength = bytesFor(format, kTargetLatencyMs);
-    attr.prebuf = static_cast<std::uint32_t>(-1);
-    attr.minreq = bytesFor(format, kRequestMs);
-    attr.fragsize = static_cast<std::uint32_t>(-1);
-    int code = 0;
-    pa_simple* connection = pa_simple_new(nullptr, "Velmo", PA_STREAM_PLAYBACK, nullptr, "Music",
-                                          &sampleFormat, nullptr, &attr, &code);
-    if (!connection) {
-        error = pa_strerror(code);
-        return nullptr;
+// The connection thread's lock: every call into the client library and every field the
+// callbacks touch is under it. Never taken on the connection thread itself.
+class PulseOutput::Lock {
+  public:
+    explicit Lock(pa_threaded_mainloop* loop) : loop_(loop) { pa_threaded_mainloop_lock(loop_); }
+    ~Lock() {
+        if (held_)
+            pa_threaded_mainloop_unlock(loop_);
     }
-    return std::unique_ptr<PulseOutput>(new PulseOutput(connection, format));
+    Lock(const Lock&) = delete;
+    Lock& operator=(const Lock&) = delete;
+    void unlock() {
+        pa_threaded_mainloop_unlock(loop_);
+        held_ = false;
+    }
+    void lock() {
+        pa_threaded_mainloop_lock(loop_);
+        held_ = true;
+    }
+    // Releases the lock until a callback signals.
+    void wait() { pa_threaded_mainloop_wait(loop_); }
+
+  private:
+    pa_threaded_mainloop* loop_;
+    bool held_ = true;
+};
+
+std::unique_ptr<PulseOutput> PulseOutput::connect(const OutputFormat& format, std::string& error,
+                                                  Buffering buffering) {
+    std::unique_ptr<PulseOutput> output(new PulseOutput(format, buffering));
+    if (!output->open(error))
+        return nullptr;
+    return output;
 }
 
-PulseOutput::PulseOutput(pa_simple* connection, const OutputFormat& format)
-    : connection_(connection), format_(format), noteMicros_(steadyMicros()) {
-    gathered_.reserve(static_cast<std::size_t>(kPeriodFrames * format.channels));
-}
+PulseOutput::PulseOutput(const OutputFormat& format, Buffering buffering)
+    : format_(format), buffering_(buffering) {}
 
 PulseOutput::~PulseOutput() {
-    pa_simple_free(connection_);
+    if (!loop_)
+        return;
+    // Once the thread is stopped nothing else touches the connection: no lock needed.
+    pa_threaded_mainloop_stop(loop_);
+    if (stream_) {
+        pa_stream_set_state_callback(stream_, nullptr, nullptr);
+        pa_stream_set_write_callback(stream_, nullptr, nullptr);
+        pa_stream_disconnect(stream_);
+        pa_stream_unref(stream_);
+    }
+    if (context_) {
+        pa_context_set_state_callback(context_, nullptr, nullptr);
+        pa_context_disconnect(context_);
+        pa_context_unref(context_);
+    }
+    pa_threaded_mainloop_free(loop_);
+}
+
+bool PulseOutput::open(std::string& error) {
+    loop_ = pa_threaded_mainloop_new();
+    if (!loop_) {
+        error = "out of memory";
+        return false;
+    }
+    context_ = pa_context_new(pa_threaded_mainloop_get_api(loop_), "Velmo");
+    if (!context_) {
+        error = "out of memory";
+        return false;
+    }
+    pa_context_set_state_callback(context_, &PulseOutput::onContextState, this);
+    if (pa_context_connect(context_, nullptr, PA_CONTEXT_NOFLAGS, nullptr) < 0) {
+        error = pa_strerror(pa_context_errno(context_));
+        return false;
+    }
+    if (pa_threaded_mainloop_start(loop_) < 0) {
+        error = "the connection thread did not start";
+        return false;
+    }
+    Lock lock(loop_);
+    for (;;) {
+        const pa_context_state_t state = pa_context_get_state(context_);
+        if (state == PA_CONTEXT_READY)
+            break;
+        if (!PA_CONTEXT_IS_GOOD(state)) {
+            error = pa_strerror(pa_context_errno(context_));
+            return false;
+        }
+        lock.wait();
+    }
+    return openStream(error);
+}
+
+bool PulseOutput::openStream(std::string& error) {
+    pa_sample_spec spec{};
+    spec.format = PA_SAMPLE_FLOAT32LE;
+    spec.rate = static_cast<std::uint32_t>(format_.rate);
+    spec.channels = static_cast<std::uint8_t>(format_.channels);
+    stream_ = pa_stream_new(context_, "Music", &spec, nullptr);
+    if (!stream_) {
+        error = pa_strerror(pa_context_errno(context_));
+        return false;
+    }
+    pa_stream_set_state_callback(stream_, &PulseOutput::onStreamState, this);
+    pa_stream_set_write_callback(stream_, &PulseOutput::onWritable, this);
+    pa_buffer_attr attr{};
+    attr.maxlength = static_cast<std::uint32_t>(-1);
+    attr.tlength = bytesFor(format_, buffering_.targetMs);
+    attr.prebuf = static_cast<std::uint32_t>(-1);
+    attr.minreq = bytesFor(format_, buffering_.requestMs);
+    attr.fragsize = static_cast<std::uint32_t>(-1);
+    const auto flags = static_cast<pa_stream_flags_t>(
+        PA_STREAM_INTERPOLATE_TIMING | PA_STREAM_AUTO_TIMING_UPDATE | PA_STREAM_ADJUST_LATENCY);
+    if (pa_stream_connect_playback(stream_, nullptr, &attr, flags, nullptr, nullptr) < 0) {
+        error = pa_strerror(pa_context_errno(context_));
+        return false;
+    }
+    for (;;) {
+        const pa_stream_state_t state = pa_stream_get_state(stream_);
+        if (state == PA_STREAM_READY)
+            break;
+        if (!PA_STREAM_IS_GOOD(state)) {
+            error = pa_strerror(pa_context_errno(context_));
+            return false;
+        }
+        pa_threaded_mainloop_wait(loop_);
+    }
+    const pa_buffer_attr* granted = pa_stream_get_buffer_attr(stream_);
+    const std::size_t frameBytes = sizeof(float) * static_cast<std::size_t>(format_.channels);
+    gathered_.reserve((granted ? granted->tlength : attr.tlength) / frameBytes * format_.channels);
+    return true;
+}
+
+// --- callbacks, on the connection thread with the lock held ------------------------------
+
+void PulseOutput::onContextState(pa_context* context, void* self) {
+    auto* out = static_cast<PulseOutput*>(self);
+    if (out->stream_ && !PA_CONTEXT_IS_GOOD(pa_context_get_state(context)))
+        out->markBroken(pa_strerror(pa_context_errno(context)));
+    pa_threaded_mainloop_signal(out->loop_, 0);
+}
+
+void PulseOutput::onStreamState(pa_stream* stream, void* self) {
+    auto* out = static_cast<PulseOutput*>(self);
+    if (!PA_STREAM_IS_GOOD(pa_stream_get_state(stream)))
+        out->markBroken(pa_strerror(pa_context_errno(out->context_)));
+    pa_threaded_mainloop_signal(out->loop_, 0);
+}
+
+void PulseOutput::onWritable(pa_stream*, std::size_t, void* self) {
+    auto* out = static_cast<PulseOutput*>(self);
+    // Only a waiting writer needs the wake-up; the others find the room when they look.
+    if (out->waiting_)
+        pa_threaded_mainloop_signal(out->loop_, 0);
+}
+
+void PulseOutput::onCorked(pa_stream*, int success, void* self) {
+    auto* out = static_cast<PulseOutput*>(self);
+    out->pauseConfirmed_ = success && out->paused_;
+}
+
+// --- writing ---------------------------------------------------------------------------
+
+std::int64_t PulseOutput::writableFrames() const {
+    const std::size_t bytes = pa_stream_writable_size(stream_);
+    if (bytes == static_cast<std::size_t>(-1))
+        return 0;
+    return static_cast<std::int64_t>(bytes / (sizeof(float) * format_.channels));
+}
+
+std::int64_t PulseOutput::gatheredFrames() const {
+    return static_cast<std::int64_t>(gathered_.size()) / format_.channels;
 }
 
 bool PulseOutput::write(const float* samples, std::int64_t frames) {
+    Lock lock(loop_);
     while (frames > 0) {
         if (interrupted_)
             return false;
-        const auto room =
-            kPeriodFrames - static_cast<std::int64_t>(gathered_.size()) / format_.channels;
-        const std::int64_t n = std::min(frames, room);
-        gathered_.insert(gathered_.end(), samples, samples + n * format_.channels);
-        {
-            std::lock_guard lock(mutex_);
-            written_ += n;
+        if (broken_) {
+            written_ += frames;
+            sent_ += gatheredFrames() + frames;
+            gathered_.clear();
+            paceWithoutServer(lock);
+            return !interrupted_;
         }
+        // The blocks are gathered until they fill the room the server asked for, and go in
+        // one message: each message wakes the server and the connection's thread.
+        const std::int64_t room = writableFrames() - gatheredFrames();
+        if (room <= 0) {
+            if (!gathered_.empty()) {
+                sendGathered();
+                continue;
+            }
+            waiting_ = true;
+            lock.wait();
+            waiting_ = false;
+            continue;
+        }
+        const std::int64_t n = std::min(room, frames);
+        gathered_.insert(gathered_.end(), samples, samples + n * format_.channels);
+        written_ += n;
         samples += n * format_.channels;
         frames -= n;
         if (n == room)
@@ -84,68 +243,125 @@ bool PulseOutput::write(const float* samples, std::int64_t frames) {
 }
 
 void PulseOutput::sendGathered() {
-    const auto frames = static_cast<std::int64_t>(gathered_.size()) / format_.channels;
-    int code = 0;
-    if (!broken_ && pa_simple_write(connection_, gathered_.data(), gathered_.size() * sizeof(float),
-                                    &code) < 0) {
-        // The server went away. Playback goes on in silence at the same pace, so
-        // positions and track ends still come as the listener would expect.
-        Trace("audio", std::string("sound server lost: ") + pa_strerror(code));
-        broken_ = true;
+    const std::int64_t frames = gatheredFrames();
+    if (pa_stream_write(stream_, gathered_.data(), gathered_.size() * sizeof(float), nullptr, 0,
+                        PA_SEEK_RELATIVE) < 0) {
+        markBroken(pa_strerror(pa_context_errno(context_)));
     }
+    sent_ += frames;
     gathered_.clear();
+}
+
+void PulseOutput::markBroken(const std::string& why) {
     if (broken_)
-        waitAsIfPlayed(frames);
-    {
-        std::lock_guard lock(mutex_);
-        sent_ += frames;
-    }
-    if (!broken_)
-        notePlayed();
-}
-
-void PulseOutput::waitAsIfPlayed(std::int64_t frames) {
-    // Keep no more than the usual buffer ahead of what counts as played.
-    const std::int64_t buffer = std::int64_t{format_.rate} * kTargetLatencyMs / 1000;
-    std::unique_lock lock(mutex_);
-    const std::int64_t excess = sent_ + frames - playedFrames(lock) - buffer;
-    if (excess > 0)
-        wakeup_.wait_for(lock, std::chrono::microseconds(excess * 1'000'000 / format_.rate),
-                         [&] { return interrupted_.load(); });
-}
-
-void PulseOutput::notePlayed() {
-    int code = 0;
-    const pa_usec_t latency = pa_simple_get_latency(connection_, &code);
-    if (latency == static_cast<pa_usec_t>(-1))
         return;
-    std::lock_guard lock(mutex_);
-    const auto latencyFrames = static_cast<std::int64_t>(latency * format_.rate / 1'000'000);
-    playedAtNote_ = std::max<std::int64_t>(playedAtNote_, sent_ - latencyFrames);
-    noteMicros_ = steadyMicros();
+    // Playback goes on in silence at the same pace, so positions and track ends still
+    // come as the listener would expect.
+    Trace("audio", "sound server lost: " + why);
+    playedLocked();
+    broken_ = true;
+    brokenMicros_ = steadyMicros();
+}
+
+void PulseOutput::paceWithoutServer(Lock& lock) {
+    // Keep no more than the usual buffer ahead of what counts as played.
+    const std::int64_t buffer = std::int64_t{format_.rate} * buffering_.targetMs / 1000;
+    const std::int64_t excess = sent_ - playedLocked() - buffer;
+    if (excess <= 0)
+        return;
+    lock.unlock();
+    {
+        std::unique_lock pacing(pacingMutex_);
+        pacing_.wait_for(pacing, std::chrono::microseconds(excess * kMicros / format_.rate),
+                         [&] { return interrupted_.load(); });
+    }
+    lock.lock();
+}
+
+// --- positions -------------------------------------------------------------------------
+
+std::int64_t PulseOutput::playedLocked() const {
+    if (broken_) {
+        const std::int64_t since = steadyMicros() - brokenMicros_;
+        return std::min(sent_, playedFloor_ + since * format_.rate / kMicros);
+    }
+    // What the server still holds, and the sink's own delay, are not heard yet. The
+    // library interpolates between the server's timing reports.
+    pa_usec_t latency = 0;
+    int negative = 0;
+    if (pa_stream_get_latency(stream_, &latency, &negative) == 0) {
+        const auto delay =
+            negative ? 0 : static_cast<std::int64_t>(latency) * format_.rate / kMicros;
+        playedFloor_ = std::max(playedFloor_, std::min(sent_, sent_ - delay));
+    }
+    return playedFloor_;
 }
 
 std::int64_t PulseOutput::playedFrames() const {
-    std::unique_lock lock(mutex_);
-    return playedFrames(lock);
-}
-
-std::int64_t PulseOutput::playedFrames(std::unique_lock<std::mutex>&) const {
-    // Between writes the server keeps playing: move on with the clock, never past what
-    // was sent.
-    const std::int64_t since = steadyMicros() - noteMicros_;
-    return std::min(sent_, playedAtNote_ + since * format_.rate / 1'000'000);
+    Lock lock(loop_);
+    return playedLocked();
 }
 
 std::int64_t PulseOutput::writtenFrames() const {
-    std::lock_guard lock(mutex_);
+    Lock lock(loop_);
     return written_;
 }
 
+bool PulseOutput::writerWaiting() const {
+    Lock lock(loop_);
+    return waiting_;
+}
+
+// --- control ---------------------------------------------------------------------------
+
 void PulseOutput::interrupt() {
-    std::lock_guard lock(mutex_);
     interrupted_ = true;
-    wakeup_.notify_all();
+    {
+        Lock lock(loop_);
+        pa_threaded_mainloop_signal(loop_, 0);
+    }
+    std::lock_guard pacing(pacingMutex_);
+    pacing_.notify_all();
+}
+
+void PulseOutput::pause() {
+    Lock lock(loop_);
+    if (paused_)
+        return;
+    paused_ = true;
+    pauseConfirmed_ = false;
+    if (!broken_)
+        drop(pa_stream_cork(stream_, 1, &PulseOutput::onCorked, this));
+}
+
+void PulseOutput::resume() {
+    Lock lock(loop_);
+    if (!paused_)
+        return;
+    paused_ = false;
+    pauseConfirmed_ = false;
+    if (!broken_)
+        drop(pa_stream_cork(stream_, 0, &PulseOutput::onCorked, this));
+}
+
+void PulseOutput::discard() {
+    Lock lock(loop_);
+    sent_ += gatheredFrames();
+    gathered_.clear();
+    playedLocked();
+    if (broken_) {
+        // Time goes on from here, with nothing left to play.
+        playedFloor_ = sent_;
+        brokenMicros_ = steadyMicros();
+        return;
+    }
+    playedFloor_ = sent_;
+    drop(pa_stream_flush(stream_, nullptr, nullptr));
+}
+
+bool PulseOutput::pauseConfirmed() const {
+    Lock lock(loop_);
+    return pauseConfirmed_;
 }
 
 }  // namespace velmo
