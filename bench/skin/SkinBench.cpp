@@ -9,7 +9,9 @@
 #include <filesystem>
 #include <memory>
 
+#include "core/base/Workers.h"
 #include "core/skin/SkinFileReader.h"
+#include "ui/base/QtMainThread.h"
 #include "ui/skin/TDDSkin.h"
 #include "ui/windows/TQorMain.h"
 
@@ -25,12 +27,22 @@ struct Player {
         std::filesystem::create_directories(data);
         ::setenv("VELMO_DATA_DIR", (data.string() + "/").c_str(), 1);
         app = std::make_unique<QApplication>(argc, argv);
+        // The shown window finishes its start-up after its first paint, and that starts
+        // workers (the update check among them).
+        mainThread = std::make_unique<QtMainThread>();
+        workers = std::make_unique<WorkerRegistry>(*mainThread);
         MainWindowContext context;
+        context.mainThread = mainThread.get();
+        context.workers = workers.get();
         context.executablePath = std::string(VELMO_PROGRAM_DIR) + "/velmo";
+        context.showStartPage = [](const std::string&) {};  // no web engine in a skin load
         main = std::make_unique<TQorMain>(context);
     }
     ~Player() {
+        workers->shutdown();
         main.reset();
+        workers.reset();
+        mainThread.reset();
         app.reset();
         std::filesystem::remove_all(data);
     }
@@ -41,6 +53,8 @@ struct Player {
     char* argv[2] = {name, nullptr};
     std::filesystem::path data;
     std::unique_ptr<QApplication> app;
+    std::unique_ptr<QtMainThread> mainThread;
+    std::unique_ptr<WorkerRegistry> workers;
     std::unique_ptr<TQorMain> main;
 };
 
