@@ -99,6 +99,32 @@ TEST_F(LrcShowTest, CurrentLineTextFollowsThePosition) {
     EXPECT_EQ(lrc->LrcCurrText(), "");
 }
 
+TEST_F(LrcShowTest, TheNextLineIsDueWhenThePositionPassesItsTime) {
+    int changes = 0;
+    lrc->OnLinesChanged = [&] { ++changes; };
+    lrc->SetLrc(kLyric);
+    lrc->SetLengthTime(9000);
+    EXPECT_EQ(changes, 2) << "a new lyric and its closing line";
+    // (position, offset, ms until the shown line changes)
+    const struct {
+        int pos, offset, wait;
+    } cases[] = {
+        {500, 0, 501},      // the first line starts once 1000 is passed
+        {1000, 0, 1},       // at its time it has not started yet
+        {1001, 0, 1000},    // then the empty line at 2000
+        {3001, 0, 2000},    // both lines at 3000 have started: "Five" at 5000 is next
+        {1001, 500, 500},   // lines coming half a second earlier
+        {1001, -500, 500},  // or later
+        {9001, 0, -1},      // nothing follows the closing line
+    };
+    for (const auto& c : cases) {
+        lrc->SetLrcOffset(c.offset);
+        lrc->SetPosTime(c.pos);
+        EXPECT_EQ(lrc->MsUntilNextLine(), c.wait) << c.pos << " offset " << c.offset;
+    }
+    EXPECT_EQ(changes, 2 + 7) << "every offset set";
+}
+
 TEST_F(LrcShowTest, TheCurrentLineIsHighlightedInTheMiddle) {
     lrc->SetLrc(kLyric);
     lrc->SetLengthTime(9000);

@@ -137,14 +137,18 @@ TEST_F(DesktopLyricsTest, TheTickComesOnlyAsOftenAsWhatItMovesShows) {
     Open();
     TAudioEngine& engine = window->Engine();
     EXPECT_EQ(engine.TickPeriods(), 1);
-    window->HandOnArguments(Tones({"无词.wav"}, 4.0));
+    window->HandOnArguments(Tones({"无词.wav"}, 6.0));
     ASSERT_TRUE(WaitFor([&] { return Strip().LastText() == ". . ."; }));
-    ASSERT_TRUE(WaitFor([&] { return window->lbl_time->text() == "00:01/00:04"; }));
-    // Minimised, only the strip shows: the lyric keeps its pace of every third period,
-    // and the title stops scrolling.
+    ASSERT_TRUE(WaitFor([&] { return window->lbl_time->text() == "00:01/00:06"; }));
+    // Minimised, only the strip shows: without a lyric its line stays until the closing
+    // line, so the tick comes at its slowest; the title stops scrolling.
     window->showMinimized();
-    EXPECT_TRUE(WaitFor([&] { return engine.TickPeriods() == 3; }));
+    EXPECT_TRUE(WaitFor([&] { return engine.TickPeriods() == 20; }));
     EXPECT_FALSE(window->lbl_title->TimerRunning());
+    // With the lyric window showing, the lyric moves every third period.
+    window->Lrc()->show();
+    EXPECT_TRUE(WaitFor([&] { return engine.TickPeriods() == 3; }));
+    window->Lrc()->hide();
     // The strip put away too: nothing that shows moves.
     window->btn_lrcClick();
     EXPECT_TRUE(WaitFor([&] { return engine.TickPeriods() == 0; }));
@@ -179,4 +183,32 @@ TEST_F(DesktopLyricsTest, AHiddenStripDrawsNoLinesWhileTheLyricWindowShowsThem) 
     // Minimised with the lyric window showing, the lyric keeps moving.
     window->showMinimized();
     EXPECT_TRUE(WaitFor([&] { return window->Engine().TickPeriods() == 3; }));
+}
+
+TEST_F(DesktopLyricsTest, WithOnlyTheStripShowingTheTickWaitsForItsNextLine) {
+    Open();
+    window->showMinimized();
+    TAudioEngine& engine = window->Engine();
+    ASSERT_TRUE(WaitFor([&] { return engine.TickPeriods() == 1; }));
+    int ticks = 0;
+    auto forward = engine.OnTick;
+    engine.OnTick = [&](int s, int length, int position,
+                        std::span<const float, TAudioEngine::kSpectrumBlock> spectrum,
+                        std::span<const std::int32_t, TAudioEngine::kSampleBlock> samples) {
+        ++ticks;
+        forward(s, length, position, spectrum, samples);
+    };
+    const std::string song = Tones({"雨.wav"}, 4.0)[0];
+    dir.write("music/雨.lrc", "[00:01.40]窗外的雨\n[00:02.90]落在旧站台");
+    window->HandOnArguments({song});
+    ASSERT_TRUE(WaitFor([&] { return Strip().LastText() == "窗外的雨"; }));
+    const int atFirstLine = ticks;
+    EXPECT_GT(engine.TickPeriods(), 3) << "waits for the next line, 1.5 s on";
+    ASSERT_TRUE(WaitFor([&] { return Strip().LastText() == "落在旧站台"; }));
+    EXPECT_LE(ticks - atFirstLine, 4) << "a line every 150 ms would take ten";
+    // A seek may bring any line: the tick comes within a period.
+    engine.SetPosition(1500);
+    EXPECT_EQ(engine.TickPeriods(), 1);
+    EXPECT_TRUE(WaitFor([&] { return Strip().LastText() == "窗外的雨"; }, 500));
+    engine.OnTick = forward;
 }

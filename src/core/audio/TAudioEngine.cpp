@@ -104,6 +104,9 @@ void TAudioEngine::Resume() {
 void TAudioEngine::SetPosition(int milliseconds) {
     const std::int64_t bytes = layer_.SecondsToBytes(stream_, milliseconds / 1000.0);
     layer_.SeekStreamBytes(stream_, bytes);
+    // What the tick shows moves at once: a slowed tick comes within a period.
+    if (tickPeriods_ > 1)
+        SetTickPeriods(1);
 }
 
 int TAudioEngine::GetPosition() {

@@ -91,7 +91,8 @@ class TAudioEngine final : public TagReader {
 
     int State() const { return state_; }
     // The tick comes every `periods` times kTickMs; 0 stops it while nothing it drives
-    // can be seen. Coming back from 0 ticks at once, so that what shows again is current.
+    // can be seen. Coming back from 0 ticks at once, so that what shows again is current;
+    // a seek brings a slowed tick back to one period.
     void SetTickPeriods(int periods);
     int TickPeriods() const { return tickPeriods_; }
     // Any thread. The generation of the stream being opened or played: each Play gives

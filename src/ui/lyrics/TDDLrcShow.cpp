@@ -4,6 +4,8 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <cstdint>
+#include <vector>
 
 namespace velmo {
 
@@ -52,12 +54,32 @@ void TDDLrcShow::SetLrc(const std::string& text) {
     lrcOffset_ = lyric_.Info.Offset;
     lyric_.Sort();
     redrawNeeded_ = true;
+    if (OnLinesChanged)
+        OnLinesChanged();
+}
+
+void TDDLrcShow::SetLrcOffset(std::int32_t ms) {
+    lrcOffset_ = ms;
+    if (OnLinesChanged)
+        OnLinesChanged();
+}
+
+int TDDLrcShow::MsUntilNextLine() const {
+    const std::vector<TLyricItem>& items = lyric_.Items();
+    const int started = LrcStartedLines(items, posTime_, lrcOffset_);
+    if (started >= static_cast<int>(items.size()))
+        return -1;
+    // A line starts once the position has passed its time less the offset.
+    const std::int64_t start = static_cast<std::int64_t>(items[started].Time) - lrcOffset_;
+    return static_cast<int>(std::clamp<std::int64_t>(start - posTime_ + 1, 0, INT32_MAX));
 }
 
 void TDDLrcShow::SetLengthTime(std::int32_t ms) {
     lengthTime_ = ms;
     // Gives the last lyric line an end, so that it scrolls like the others.
     lyric_.Add({kClosingLine, std::string(), ms});
+    if (OnLinesChanged)
+        OnLinesChanged();
 }
 
 void TDDLrcShow::SetPosTime(std::int32_t ms) {

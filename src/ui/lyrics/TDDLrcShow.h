@@ -12,6 +12,7 @@
 // core/lyrics/LrcRender.h.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "core/gfx/Color32.h"
@@ -54,7 +55,7 @@ class TDDLrcShow : public SkinnedWidget {
     void SetLrcColor(TColor color);
     // Milliseconds taken from every line time (positive: lines come earlier).
     int LrcOffset() const { return lrcOffset_; }
-    void SetLrcOffset(std::int32_t ms) { lrcOffset_ = ms; }
+    void SetLrcOffset(std::int32_t ms);
     // The current line's text (one space for an empty line); it keeps its last value
     // while no line is current.
     const std::string& LrcCurrText() const { return lrcCurrText_; }
@@ -63,6 +64,13 @@ class TDDLrcShow : public SkinnedWidget {
     int LrcFontSize() const { return lrcFontSize_; }
     // In points.
     void SetLrcFontSize(int points);
+
+    // Milliseconds from the position last set until the current line changes, if the
+    // position runs on; -1 when no line follows.
+    int MsUntilNextLine() const;
+    // Raised when the lyric, its offset or its closing line change, so that whoever
+    // waits for the next line asks again.
+    std::function<void()> OnLinesChanged;
 
     const TLyricHandle& Lyric() const { return lyric_; }
     // The index of the highlighted line as of the last position update (-1 none).

@@ -59,6 +59,8 @@ void TQorMain::ConnectPlayer() {
     PlayerController& c = *controller_;
     engine_->OnStateChange = [this, &c](int state) {
         c.OnStateChange(state);
+        if (tickPacer_)
+            tickPacer_->Soon();
         Q_EMIT PlayerChanged();
     };
     engine_->OnEnd = [this, &c](int code) {
@@ -73,10 +75,10 @@ void TQorMain::ConnectPlayer() {
     // The spectrum is drawn only while the main window shows; nothing reads the samples.
     engine_->SpectrumWanted = [this] { return ports_->MainWindowVisible(); };
     engine_->SamplesWanted = false;
-    tickPacer_ = std::make_unique<TickPacer>(*this, *lrc_, *deskTopLrc_, [this, &c](int periods) {
-        c.SetTickPeriods(periods);
-        engine_->SetTickPeriods(periods);
-    });
+    tickPacer_ = std::make_unique<TickPacer>(
+        *this, *lrc_, *deskTopLrc_,
+        TickPacer::Targets{[&c](int periods) { c.SetTickPeriods(periods); },
+                           [this](int periods) { engine_->SetTickPeriods(periods); }});
     engine_->OnError = [this, &c](int code, int detail) {
         c.OnError(code, detail);
         Q_EMIT PlayerChanged();
@@ -90,9 +92,15 @@ void TQorMain::ConnectPlayer() {
         lyric->update();
     };
     c.Hooks.setLyricLength = [lyric](int lengthMs) { lyric->SetLengthTime(lengthMs); };
-    c.Hooks.lyricLineAt = [lyric](int positionMs, std::string& line) {
+    c.Hooks.lyricLineAt = [this, lyric](int positionMs, std::string& line) {
         lyric->SetPosTime(positionMs);
         line = lyric->LrcCurrText();
+        if (tickPacer_)
+            tickPacer_->LineShown(lyric->MsUntilNextLine());
+    };
+    lyric->OnLinesChanged = [this] {
+        if (tickPacer_)
+            tickPacer_->Soon();
     };
     // A hidden strip draws nothing: shown again it starts with its slogan, and the next
     // lyric tick brings the line.

@@ -2,6 +2,9 @@
 
 #include <QEvent>
 
+#include <algorithm>
+
+#include "core/audio/TAudioEngine.h"
 #include "core/player/TickPace.h"
 
 namespace velmo {
@@ -15,8 +18,8 @@ bool Seen(const QWidget* w) {
 
 }  // namespace
 
-TickPacer::TickPacer(QWidget& mainWindow, QWidget& lyricWindow, QWidget& strip, Apply apply)
-    : main_(&mainWindow), lyricWindow_(&lyricWindow), strip_(&strip), apply_(std::move(apply)) {
+TickPacer::TickPacer(QWidget& mainWindow, QWidget& lyricWindow, QWidget& strip, Targets targets)
+    : main_(&mainWindow), lyricWindow_(&lyricWindow), strip_(&strip), targets_(std::move(targets)) {
     for (QWidget* w : {&mainWindow, &lyricWindow, &strip})
         w->installEventFilter(this);
 }
@@ -42,7 +45,7 @@ bool TickPacer::eventFilter(QObject* watched, QEvent* event) {
 
 void TickPacer::UpdateLater() {
     // A show or hide often comes with more (the lyric button follows the window it
-    // toggles, minimising hides every child): the periods are worked out once, after.
+    // toggles, minimising hides every child): the pace is worked out once, after.
     if (pending_)
         return;
     pending_ = true;
@@ -52,12 +55,39 @@ void TickPacer::UpdateLater() {
 
 void TickPacer::Update() {
     pending_ = false;
-    const int periods = TickPeriodsFor(Seen(main_), Seen(lyricWindow_) || Seen(strip_));
-    if (periods == periods_)
+    const bool mainSeen = Seen(main_);
+    const bool lyricWindowSeen = Seen(lyricWindow_);
+    const bool stripOnly = !mainSeen && !lyricWindowSeen && Seen(strip_);
+    const int periods = TickPeriodsFor(mainSeen, lyricWindowSeen || stripOnly);
+    if (periods == periods_ && stripOnly == stripOnly_)
         return;
     periods_ = periods;
-    if (apply_)
-        apply_(periods);
+    stripOnly_ = stripOnly;
+    if (targets_.pace)
+        targets_.pace(periods);
+    // Following the strip's lines starts with a tick, which finds the next line.
+    if (targets_.tickEvery)
+        targets_.tickEvery(stripOnly ? 1 : periods);
+}
+
+void TickPacer::LineShown(int msUntilNextLine) {
+    if (!targets_.tickEvery)
+        return;
+    if (!stripOnly_) {
+        // After a seek the engine ticks every period for a while; back to the pace.
+        targets_.tickEvery(periods_);
+        return;
+    }
+    // The first tick after the next line has started: a period at least.
+    const int wait = msUntilNextLine < 0 ? kStripWaitPeriods
+                                         : std::clamp(msUntilNextLine / TAudioEngine::kTickMs + 1,
+                                                      1, kStripWaitPeriods);
+    targets_.tickEvery(wait);
+}
+
+void TickPacer::Soon() {
+    if (stripOnly_ && targets_.tickEvery)
+        targets_.tickEvery(1);
 }
 
 }  // namespace velmo
