@@ -175,11 +175,13 @@ TEST_F(DesktopLyricsTest, AHiddenStripDrawsNoLinesWhileTheLyricWindowShowsThem) 
     Bar().btn_lrcwindow->click();
     ASSERT_TRUE(Checked());
     ASSERT_FALSE(Strip().isVisible());
+    QTest::qWait(50);  // the skin's restyle of the strip, queued at start, has run
     const int draws = Strip().DrawCount();
     window->HandOnArguments(Tones({"无词.wav"}, 1.5));
     ASSERT_TRUE(WaitFor([&] { return State() == TAudioEngine::kPlaying; }));
     QTest::qWait(400);  // eight ticks, two with the lyric line
     EXPECT_EQ(Strip().DrawCount(), draws);
+    EXPECT_EQ(Strip().LastText(), TQorDeskTopLrc::kSlogan) << "no line handed to it";
     // Minimised with the lyric window showing, the lyric keeps moving.
     window->showMinimized();
     EXPECT_TRUE(WaitFor([&] { return window->Engine().TickPeriods() == 3; }));

@@ -233,6 +233,21 @@ TEST(PlayerController, TickPeriodsFollowWhatShowsAndTheLyricKeepsItsPace) {
     EXPECT_EQ(lines, 7);
 }
 
+TEST(PlayerController, AHiddenWindowsTimeIsWrittenOnceItShowsAgain) {
+    Rig rig;
+    rig.controller.OnTick(EngineState::kPlaying, 60000, 1000, kSilence);
+    ASSERT_EQ(rig.view.timeWrites, 1);
+    rig.view.visible = false;
+    for (int position : {2000, 3000, 4000})
+        rig.controller.OnTick(EngineState::kPlaying, 60000, position, kSilence);
+    EXPECT_EQ(rig.view.timeWrites, 1);
+    EXPECT_EQ(rig.view.positionValue, 4) << "the position bar still follows";
+    rig.view.visible = true;
+    rig.controller.OnTick(EngineState::kPlaying, 60000, 1000, kSilence);
+    EXPECT_EQ(rig.view.timeWrites, 2) << "the same seconds as last shown, written all the same";
+    EXPECT_EQ(rig.view.time, "00:01/01:00");
+}
+
 TEST(PlayerController, TheTimeIsFormattedOnlyWhenItsWholeSecondsMove) {
     Rig rig;
     // (position, length, whether the display is written)

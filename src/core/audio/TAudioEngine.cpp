@@ -4,6 +4,7 @@
 #include <climits>
 #include <cmath>
 
+#include "core/audio/DecoderLoader.h"
 #include "core/audio/NetPlaylist.h"
 #include "core/base/Trace.h"
 
@@ -60,9 +61,6 @@ void TAudioEngine::initialise() {
         return;
     }
     outputNotice_ = layer_.OutputNotice();
-    // Format plug-ins of old are the decoder's own formats now.
-    filter_ = kFilterBase;
-    filter_ += layer_.ExtraFormatPatterns();
     layer_.SetFollowNetPlaylists(true);
     layer_.SetNetPrebuffer(0);
     layer_.SetNetTimeout(kNetTimeoutMs);
@@ -104,9 +102,12 @@ void TAudioEngine::Resume() {
 void TAudioEngine::SetPosition(int milliseconds) {
     const std::int64_t bytes = layer_.SecondsToBytes(stream_, milliseconds / 1000.0);
     layer_.SeekStreamBytes(stream_, bytes);
-    // What the tick shows moves at once: a slowed tick comes within a period.
-    if (tickPeriods_ > 1)
-        SetTickPeriods(1);
+    // What the tick shows moves at once: a slowed tick comes within a period (not at
+    // once: the stream may not report the new position yet).
+    if (tickPeriods_ > 1) {
+        tickPeriods_ = 1;
+        timer_->start(kTickMs);
+    }
 }
 
 int TAudioEngine::GetPosition() {
@@ -140,6 +141,16 @@ void TAudioEngine::SetEqualizer(const Gains& gains) {
 
 void TAudioEngine::ApplyEqualizer() {
     SetEqualizer(gains_);
+}
+
+const std::string& TAudioEngine::Filter() const {
+    if (!filterFinal_) {
+        // Format plug-ins of old are the decoder's own formats now.
+        const bool settled = DecoderLoader::Shared().settled();
+        filter_ = kFilterBase + layer_.ExtraFormatPatterns();
+        filterFinal_ = settled;
+    }
+    return filter_;
 }
 
 TTags TAudioEngine::ReadTags(const std::string& fileName) {
@@ -297,14 +308,16 @@ void TAudioEngine::SetTickPeriods(int periods) {
     periods = std::max(periods, 0);
     if (periods == tickPeriods_)
         return;
-    const bool resumed = tickPeriods_ == 0;
+    // Whatever shows again, or a seek, is brought up to date at once rather than a
+    // period later (but not from inside a tick, which is doing just that).
+    const bool sooner = tickPeriods_ == 0 || (periods == 1 && !ticking_);
     tickPeriods_ = periods;
     if (periods == 0) {
         timer_->stop();
         return;
     }
     timer_->start(periods * kTickMs);
-    if (resumed)
+    if (sooner)
         tick();
 }
 
@@ -328,7 +341,9 @@ void TAudioEngine::tick() {
         }
     }
     const int length = GetLength();
+    ticking_ = true;
     OnTick(state, length, position, spectrum, samples);
+    ticking_ = false;
 }
 
 void TAudioEngine::changeState(int state) {

@@ -91,8 +91,9 @@ class TAudioEngine final : public TagReader {
 
     int State() const { return state_; }
     // The tick comes every `periods` times kTickMs; 0 stops it while nothing it drives
-    // can be seen. Coming back from 0 ticks at once, so that what shows again is current;
-    // a seek brings a slowed tick back to one period.
+    // can be seen. Coming back from 0, or to every period from a slower pace, ticks at
+    // once, so that what shows again is current; a seek brings a slowed tick back to one
+    // period.
     void SetTickPeriods(int periods);
     int TickPeriods() const { return tickPeriods_; }
     // Any thread. The generation of the stream being opened or played: each Play gives
@@ -100,7 +101,10 @@ class TAudioEngine final : public TagReader {
     // whose generation this no longer answers belongs to a stream that is gone.
     std::uint64_t StreamGeneration() const { return streamGeneration_; }
     int Bitrate() const { return bitrate_; }
-    const std::string& Filter() const { return filter_; }
+    // The open-file filter: the fixed text and the decoder's extra formats. Worked out when
+    // first asked, never at start (the decoder loads after the first paint); until the
+    // decoder has loaded it lists every format the decoder may accept.
+    const std::string& Filter() const;
     const std::string& Url() const { return url_; }
     // A sentence for the status line when playback has no sound (no sound server), else "".
     const std::string& OutputNotice() const { return outputNotice_; }
@@ -152,6 +156,7 @@ class TAudioEngine final : public TagReader {
     std::int64_t lengthBytes_ = 0;
     std::unique_ptr<Timer> timer_;
     int tickPeriods_ = 1;
+    bool ticking_ = false;
     std::array<AudioHandle, kBands> fxHandles_{};
     std::array<std::int32_t, kSampleBlock> silentWave_{};
     std::array<float, kSpectrumBlock> silentSpectrum_{};
@@ -160,7 +165,8 @@ class TAudioEngine final : public TagReader {
     std::string url_;
     int bitrate_ = 0;
     int volume_ = 0;
-    std::string filter_;
+    mutable std::string filter_;
+    mutable bool filterFinal_ = false;
     WorkerRegistry::Id openThread_ = 0;
     std::shared_ptr<std::latch> openerDone_;
     // Counts Play requests, so that an end report of an earlier stream is dropped.

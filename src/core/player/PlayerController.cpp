@@ -362,9 +362,15 @@ void PlayerController::OnTick(int, int lengthMs, int positionMs, std::span<const
     // touched, and the time only formatted, when the whole seconds move.
     if (!positionDragging_)
         view_.SetPositionValue(positionMs / 1000);
-    ShowTimeIfChanged(positionMs, lengthMs);
+    // A label nobody sees is not written (setting a label's text is most of a tick's
+    // work); the first tick the window shows again writes it.
+    const bool mainWindowVisible = view_.MainWindowVisible();
+    if (mainWindowVisible)
+        ShowTimeIfChanged(positionMs, lengthMs);
+    else
+        timeShown_ = false;
     tickCounter_ += tickPeriods_;
-    if (view_.MainWindowVisible())
+    if (mainWindowVisible)
         view_.DrawSpectrum(spectrum);
     if (tickCounter_ >= 3 && view_.LyricButtonChecked()) {
         // One buffer for the line, kept from tick to tick, so that no text is allocated.
