@@ -1,6 +1,6 @@
 # Installing: `cmake --install` lays the player out as ProgramFolder expects of an installed
 # program (the executable in bin/, its skins, effect.dat and plug-ins in share/velmo/, the
-# share window's web view module in lib/velmo/), with
+# decoder module and the share window's web view module in lib/velmo/), with
 # the desktop entry and icons in the standard places. The same rules make the .deb
 # (`cpack -G DEB` in the build folder) and the self-extracting installer (target
 # `installer`). Every DESTINATION is relative, so any prefix works.
@@ -13,6 +13,10 @@ install(TARGETS velmo-server RUNTIME DESTINATION bin COMPONENT server)
 install(DIRECTORY ${VELMO_PROGRAM_DIR}/skin/ DESTINATION share/velmo/skin COMPONENT player)
 install(FILES ${VELMO_PROGRAM_DIR}/effect.dat DESTINATION share/velmo COMPONENT player)
 install(TARGETS nowplaying LIBRARY DESTINATION share/velmo/plugins COMPONENT player)
+# The decoder (FFmpeg), loaded by the player after its first paint from <prefix>/lib/velmo
+# (bin/../lib/velmo). Building the player builds it (an order only: velmo does not link it).
+install(TARGETS velmo-decoder LIBRARY DESTINATION lib/velmo COMPONENT player)
+add_dependencies(velmo velmo-decoder)
 # The share window's web view, loaded by the player from <prefix>/lib/velmo (bin/../lib/velmo).
 if(TARGET velmo-webview)
   install(TARGETS velmo-webview LIBRARY DESTINATION lib/velmo COMPONENT player)
@@ -49,7 +53,7 @@ add_custom_target(installer
           ${VELMO_INSTALLER}
   COMMENT "Making the installer"
   VERBATIM)
-add_dependencies(installer velmo velmo-server nowplaying velmo_skins velmo_desktop_files)
+add_dependencies(installer velmo velmo-decoder velmo-server nowplaying velmo_skins velmo_desktop_files)
 if(TARGET velmo-webview)
   add_dependencies(installer velmo-webview)
 endif()

@@ -26,6 +26,7 @@
 #include "app/RuntimeFolder.h"
 #include "app/SignalBridge.h"
 #include "app/mpris/MprisService.h"
+#include "core/audio/DecoderLoader.h"
 #include "core/base/Workers.h"
 #include "core/shell/CommandLineArguments.h"
 #include "core/shell/Handover.h"
@@ -154,6 +155,15 @@ int RunPlayer(int argc, char** argv, const std::optional<std::string>& runtime,
     QObject::connect(&app, &QGuiApplication::lastWindowClosed, &app, &QCoreApplication::quit);
 
     window->show();
+    // The decoder's module brings FFmpeg and its hundred libraries: loaded on a worker once
+    // the window is painted (a load during the first paint would hold the dynamic loader's
+    // lock that Qt's own plug-ins need). An open that comes sooner waits for it on its worker.
+    window->AfterFirstPaint([&workers] {
+        workers.start([](std::stop_token) -> WorkerRegistry::Completion {
+            DecoderLoader::Shared().backend();
+            return nullptr;
+        });
+    });
     // The desktop's media controls reach the player once its window is painted: the
     // session bus they may have to start (dbus-launch, when none runs) would otherwise
     // compete with the first paint.

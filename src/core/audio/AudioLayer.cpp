@@ -5,7 +5,7 @@
 
 #include "core/audio/AudioClock.h"
 #include "core/audio/Decoder.h"
-#include "core/audio/DecoderFormats.h"
+#include "core/audio/DecoderLoader.h"
 #include "core/audio/FileSource.h"
 #include "core/audio/LayerStream.h"
 #include "core/audio/Mixer.h"
@@ -148,7 +148,7 @@ OutputDevice* AudioLayer::Output() {
 // --- formats and network settings ----------------------------------------------------
 
 std::string AudioLayer::ExtraFormatPatterns() const {
-    return succeed(velmo::ExtraFormatPatterns());
+    return succeed(DecoderLoader::Shared().extraFormatPatterns());
 }
 
 void AudioLayer::SetFollowNetPlaylists(bool follow) {

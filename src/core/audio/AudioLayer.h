@@ -1,9 +1,10 @@
 #pragma once
-// Our audio layer: decoding (FFmpeg), network streams (libcurl), effects and output
-// (PulseAudio or a null device) behind one operation for each thing the audio engine
-// asks of it. Streams, effects and syncs are handles; a call on a zero or freed handle
-// fails with AudioError::Handle. Every operation sets the calling thread's last error
-// (LastError()), and every operation may be called from any thread.
+// Our audio layer: decoding (FFmpeg, loaded as DecoderLoader.h says), network streams
+// (libcurl), effects and output (PulseAudio or a null device) behind one operation for
+// each thing the audio engine asks of it. Streams, effects and syncs are handles; a call
+// on a zero or freed handle fails with AudioError::Handle. Every operation sets the
+// calling thread's last error (LastError()), and every operation may be called from any
+// thread.
 
 #include <atomic>
 #include <cstdint>
@@ -63,7 +64,8 @@ class AudioLayer {
     std::string OutputName() const;
 
     // --- formats and network settings ------------------------------------------------
-    // ";*.flac;*.m4a;..." for the formats the decoder has beyond the classic ones.
+    // ";*.flac;*.m4a;..." for the formats the decoder has beyond the classic ones (all it
+    // may accept while its module is still loading).
     std::string ExtraFormatPatterns() const;
     void SetFollowNetPlaylists(bool follow);
     void SetNetPrebuffer(int percent);

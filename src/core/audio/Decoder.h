@@ -1,21 +1,15 @@
 #pragma once
-// One audio track decoded with FFmpeg into interleaved stereo float frames at the
-// output's rate. The decoder reads from a ByteSource, so a file and a download go the
-// same way; it is used by one thread at a time.
+// One audio track decoded into interleaved stereo float frames at the output's rate. The
+// decoder reads from a ByteSource, so a file and a download go the same way; it is used
+// by one thread at a time. This is the interface only: the implementation on FFmpeg lives
+// in a module the player loads after its first paint (see DecoderLoader.h), so that
+// starting the player does not wait for the dynamic loader to bring in FFmpeg.
 
 #include <cstdint>
 #include <memory>
-#include <vector>
 
 #include "core/audio/AudioError.h"
 #include "core/audio/ByteSource.h"
-
-struct AVFormatContext;
-struct AVCodecContext;
-struct AVIOContext;
-struct AVPacket;
-struct AVFrame;
-struct SwrContext;
 
 namespace velmo {
 
@@ -41,59 +35,32 @@ class Decoder {
     static constexpr int kMaxSampleRate = 768000;
     static constexpr int kMaxChannels = 32;
     // A rate or channel count of 0 is "not known yet" and passes.
-    static bool PlausibleFormat(int sampleRate, int channels);
+    static bool PlausibleFormat(int sampleRate, int channels) {
+        return sampleRate >= 0 && sampleRate <= kMaxSampleRate && channels >= 0 &&
+               channels <= kMaxChannels;
+    }
 
-    // Null with `error` set when the bytes are not audio the decoder knows.
+    // Null with `error` set when the bytes are not audio the decoder knows. Waits for the
+    // decoder's module when it is still loading, so never call it on the main thread.
+    // Without a usable module every open fails with AudioError::Codec.
     static std::unique_ptr<Decoder> open(std::unique_ptr<ByteSource> source, int outputRate,
                                          const Limits& limits, AudioError& error);
-    ~Decoder();
+
+    Decoder() = default;
+    virtual ~Decoder() = default;
     Decoder(const Decoder&) = delete;
     Decoder& operator=(const Decoder&) = delete;
 
-    const Info& info() const { return info_; }
-    ByteSource& source() { return *source_; }
+    virtual const Info& info() const = 0;
+    virtual ByteSource& source() = 0;
 
     // Fills up to `frames` frames; returns how many it gave. Fewer than asked means the
     // end of the track (ended() is then true) or, for a download, no bytes yet.
-    std::int64_t read(float* out, std::int64_t frames);
-    bool ended() const { return ended_; }
+    virtual std::int64_t read(float* out, std::int64_t frames) = 0;
+    virtual bool ended() const = 0;
     // Continues at `seconds` (the first frames read then start exactly there when the
     // container tells timestamps). False when the position cannot be reached.
-    bool seek(double seconds);
-
-  private:
-    Decoder(std::unique_ptr<ByteSource> source, int outputRate);
-    AudioError openContainer(const Limits& limits);
-    AudioError openCodec();
-    // Implausible when any audio stream of the container declares an absurd format.
-    AudioError checkDeclaredFormats() const;
-    bool configureResampler(const AVFrame& frame);
-    // Decodes until some output is pending, the track ends or the input stalls.
-    void decodeMore(bool mayWait = true);
-    bool receiveFrame();
-    void convert(const AVFrame* frame);
-    void finish();
-
-    std::unique_ptr<ByteSource> source_;
-    const int outputRate_;
-    Info info_;
-    AVIOContext* io_ = nullptr;
-    AVFormatContext* format_ = nullptr;
-    AVCodecContext* codec_ = nullptr;
-    SwrContext* resampler_ = nullptr;
-    AVPacket* packet_ = nullptr;
-    AVFrame* frame_ = nullptr;
-    int streamIndex_ = -1;
-    int resamplerRate_ = 0;
-    int resamplerFormat_ = -1;
-    int resamplerChannels_ = 0;
-
-    std::vector<float> pending_;   // converted frames not yet read
-    std::size_t pendingRead_ = 0;  // in samples
-    double trimBefore_ = -1;       // after a seek: drop output before this time
-    bool flushing_ = false;
-    bool ended_ = false;
-    int errorsInARow_ = 0;
+    virtual bool seek(double seconds) = 0;
 };
 
 }  // namespace velmo

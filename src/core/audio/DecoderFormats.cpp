@@ -1,9 +1,5 @@
 #include "core/audio/DecoderFormats.h"
 
-extern "C" {
-#include <libavformat/avformat.h>
-}
-
 namespace velmo {
 
 namespace {
@@ -50,10 +46,10 @@ const std::string& AcceptedDemuxers() {
     return list;
 }
 
-std::string ExtraFormatPatterns() {
+std::string ExtraFormatPatterns(const std::function<bool(const char* demuxer)>& has) {
     std::string patterns;
     for (const Container& c : kContainers) {
-        if (!*c.extraPatterns || !av_find_input_format(c.demuxer))
+        if (!*c.extraPatterns || !has(c.demuxer))
             continue;
         patterns += ';';
         patterns += c.extraPatterns;
