@@ -1,18 +1,21 @@
 // What the mixer costs over bare decoding: FFmpeg's own decode loop on a 192 kbit/s MP3,
 // against the same file played in real time through the layer's mixer on the silent
 // player's null device, on the null device with the short buffer of the tests, and on a
-// PulseAudio server of its own (module-null-sink; skipped when pulseaudio is missing).
+// PulseAudio server of its own (module-null-sink; skipped when pulseaudio is missing);
+// and how soon a pause is silent there.
 
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <thread>
+#include <vector>
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -147,11 +150,11 @@ OutputFactory FactoryFor(Device device) {
         if (device == Device::Pulse) {
             std::string error;
             choice.device = PulseOutput::connect(format, error, PulseBufferingFromEnv());
+        } else if (device == Device::SilentPlayer) {
+            choice.device = NullOutput::forSilentPlayer(format);
         } else {
-            choice.device = std::make_unique<NullOutput>(
-                format, std::make_shared<SteadyAudioClock>(),
-                device == Device::SilentPlayer ? NullOutput::kSilentPlayerBufferFrames
-                                               : NullOutput::kDefaultBufferFrames);
+            choice.device =
+                std::make_unique<NullOutput>(format, std::make_shared<SteadyAudioClock>());
         }
         return choice;
     };
@@ -193,7 +196,53 @@ void BM_MixerOverDecode(benchmark::State& state) {
     state.counters["cpu_s_per_min"] = mixer * 60 / 1e6;
 }
 
+// How soon a pause is silent on PulseAudio: from PauseStream to the server's word that
+// the stream is corked (`confirm_ms`, the median and the worst of ten pauses one second
+// apart), and how far the heard position still moved in the 200 ms after it
+// (`drift_ms`, which stays 0 when nothing is heard after the pause).
+void BM_PulsePauseLatency(benchmark::State& state) {
+    MixerFixture& fixture = MixerFixture::get();
+    if (!fixture.ok)
+        return state.SkipWithError("ffmpeg could not make the fixture");
+    if (!fixture.startPulse())
+        return state.SkipWithError("no PulseAudio server could be started");
+    using Clock = std::chrono::steady_clock;
+    std::vector<double> confirms;
+    double worstDrift = 0;
+    for (auto _ : state) {
+        AudioLayer layer(FactoryFor(Device::Pulse));
+        if (!layer.OpenOutput(AudioLayer::kDefaultDevice, 44100))
+            return state.SkipWithError("the output did not open");
+        auto* device = dynamic_cast<PulseOutput*>(layer.Output());
+        const AudioHandle h = layer.OpenFileStream(fixture.mp3);
+        layer.PlayStream(h, false);
+        const auto heardMs = [&] {
+            return layer.BytesToSeconds(h, layer.StreamPositionBytes(h)) * 1000;
+        };
+        for (int i = 0; i < 10; ++i) {
+            std::this_thread::sleep_for(std::chrono::seconds(1));
+            layer.PauseStream(h);
+            const auto paused = Clock::now();
+            while (!device->pauseConfirmed() && Clock::now() - paused < std::chrono::seconds(2))
+                std::this_thread::sleep_for(std::chrono::microseconds(100));
+            confirms.push_back(
+                std::chrono::duration<double, std::milli>(Clock::now() - paused).count());
+            const double at = heardMs();
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            worstDrift = std::max(worstDrift, heardMs() - at);
+            layer.PlayStream(h, false);
+        }
+        layer.CloseOutput();
+    }
+    std::sort(confirms.begin(), confirms.end());
+    state.counters["confirm_ms_median"] = confirms[confirms.size() / 2];
+    state.counters["confirm_ms_worst"] = confirms.back();
+    state.counters["drift_ms"] = worstDrift;
+}
+
 }  // namespace
+
+BENCHMARK(BM_PulsePauseLatency)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 BENCHMARK(BM_MixerOverDecode)
     ->ArgName("device")

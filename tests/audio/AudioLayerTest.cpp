@@ -230,6 +230,36 @@ TEST_F(LayerTest, StoppedAndPausedStreamsHoldTheirPlace) {
     EXPECT_NEAR(positionSeconds(h), paused + 0.4, 0.020);
 }
 
+// Without a sound server the player's device holds over a second, so that the mixer wakes
+// about once a second; what the user sees must not lag by that much.
+TEST(SilentPlayerDevice, PositionFollowsPausesAndSeeksAtOnceAndTheEndComesWhenHeard) {
+    ManualAudio audio(NullOutput::kSilentPlayerBufferFrames, NullOutput::Controls::Followed);
+    audio.open();
+    AudioLayer& layer = audio.layer();
+    TempDir dir;
+    dir.write("tone.wav", MakeSineWav({.seconds = 3.0}));
+    const AudioHandle h = layer.OpenFileStream(dir.file("tone.wav"));
+    std::atomic<int> ends{0};
+    layer.OnStreamEnd(h, [&] { ++ends; });
+    const auto seconds = [&] { return layer.BytesToSeconds(h, layer.StreamPositionBytes(h)); };
+    ASSERT_TRUE(layer.PlayStream(h, false));
+    audio.advance(500);
+    ASSERT_TRUE(layer.PauseStream(h));
+    audio.advance(400);
+    EXPECT_NEAR(seconds(), 0.5, 0.010) << "the buffer plays on after a pause";
+    ASSERT_TRUE(layer.PlayStream(h, false));
+    audio.advance(400);
+    EXPECT_NEAR(seconds(), 0.9, 0.010) << "the resume lost or repeated sound";
+    ASSERT_TRUE(layer.SeekStreamBytes(h, layer.SecondsToBytes(h, 2.0)));
+    audio.advance(300);
+    // A block rendered before the seek may still be on its way to the device.
+    EXPECT_NEAR(seconds(), 2.3, 0.030) << "the old buffer plays before the seek's place";
+    audio.advance(650);
+    EXPECT_EQ(ends, 0);
+    audio.advance(100);
+    EXPECT_EQ(ends, 1) << "the end comes a buffer's length late";
+}
+
 namespace {
 
 struct Format {

@@ -60,11 +60,12 @@ bool EncodeWithFfmpeg(const std::string& wavPath, const std::string& outPath,
     return std::system(command.c_str()) == 0;
 }
 
-ManualAudio::ManualAudio() : clock_(std::make_shared<ManualAudioClock>()) {
+ManualAudio::ManualAudio(int bufferFrames, NullOutput::Controls controls)
+    : clock_(std::make_shared<ManualAudioClock>()) {
     auto clock = clock_;
-    layer_ = std::make_unique<AudioLayer>([clock](const OutputFormat& format) {
+    layer_ = std::make_unique<AudioLayer>([=](const OutputFormat& format) {
         OutputChoice choice;
-        choice.device = std::make_unique<NullOutput>(format, clock);
+        choice.device = std::make_unique<NullOutput>(format, clock, bufferFrames, controls);
         return choice;
     });
 }

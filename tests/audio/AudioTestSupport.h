@@ -38,7 +38,9 @@ class ManualAudio {
   public:
     static constexpr int kRate = 44100;
 
-    ManualAudio();
+    // The tests' short buffer by default; the silent player's device when asked.
+    explicit ManualAudio(int bufferFrames = NullOutput::kDefaultBufferFrames,
+                         NullOutput::Controls controls = NullOutput::Controls::Ignored);
     AudioLayer& layer() { return *layer_; }
     NullOutput& device();
     // Opens the layer's output (the engine does this itself).

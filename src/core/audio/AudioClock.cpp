@@ -17,13 +17,17 @@ std::int64_t SteadyAudioClock::nowMicros() const {
     return steadyMicros() - origin_;
 }
 
-void SteadyAudioClock::sleepUntil(std::int64_t micros) {
+std::uint64_t SteadyAudioClock::wakes() const {
+    std::lock_guard lock(mutex_);
+    return wakes_;
+}
+
+void SteadyAudioClock::sleepUntil(std::int64_t micros, std::uint64_t wakesSeen) {
     std::unique_lock lock(mutex_);
-    const std::uint64_t wakes = wakes_;
     const auto deadline =
         std::chrono::steady_clock::time_point(std::chrono::microseconds(origin_ + micros));
     ++sleepers_;
-    cv_.wait_until(lock, deadline, [&] { return wakes_ != wakes; });
+    cv_.wait_until(lock, deadline, [&] { return wakes_ != wakesSeen; });
     --sleepers_;
 }
 
@@ -43,15 +47,19 @@ std::int64_t ManualAudioClock::nowMicros() const {
     return now_;
 }
 
-void ManualAudioClock::sleepUntil(std::int64_t micros) {
+std::uint64_t ManualAudioClock::wakes() const {
+    std::lock_guard lock(mutex_);
+    return wakes_;
+}
+
+void ManualAudioClock::sleepUntil(std::int64_t micros, std::uint64_t wakesSeen) {
     std::unique_lock lock(mutex_);
-    const std::uint64_t wakes = wakes_;
-    if (now_ >= micros)
+    if (now_ >= micros || wakes_ != wakesSeen)
         return;
     // Only one thread (the mixer) sleeps on a device clock, so one target is enough.
     ++sleepersAhead_;
     earliestTarget_ = micros;
-    cv_.wait(lock, [&] { return now_ >= micros || wakes_ != wakes; });
+    cv_.wait(lock, [&] { return now_ >= micros || wakes_ != wakesSeen; });
     --sleepersAhead_;
 }
 

@@ -12,8 +12,12 @@ class AudioClock {
   public:
     virtual ~AudioClock() = default;
     virtual std::int64_t nowMicros() const = 0;
-    // Blocks until the clock reaches `micros` or wake() is called (whichever is first).
-    virtual void sleepUntil(std::int64_t micros) = 0;
+    // How many times wake() was called so far.
+    virtual std::uint64_t wakes() const = 0;
+    // Blocks until the clock reaches `micros` or wake() has been called more than
+    // `wakesSeen` times (whichever is first). A sleeper reads wakes() before it lets go of
+    // the state it decided on, so that a wake between the two is not lost.
+    virtual void sleepUntil(std::int64_t micros, std::uint64_t wakesSeen) = 0;
     // Wakes every sleeper at once.
     virtual void wake() = 0;
     // True while some thread sleeps until a time still ahead of the clock.
@@ -24,7 +28,8 @@ class SteadyAudioClock final : public AudioClock {
   public:
     SteadyAudioClock();
     std::int64_t nowMicros() const override;
-    void sleepUntil(std::int64_t micros) override;
+    std::uint64_t wakes() const override;
+    void sleepUntil(std::int64_t micros, std::uint64_t wakesSeen) override;
     void wake() override;
     bool sleeperWaiting() const override;
 
@@ -40,7 +45,8 @@ class SteadyAudioClock final : public AudioClock {
 class ManualAudioClock final : public AudioClock {
   public:
     std::int64_t nowMicros() const override;
-    void sleepUntil(std::int64_t micros) override;
+    std::uint64_t wakes() const override;
+    void sleepUntil(std::int64_t micros, std::uint64_t wakesSeen) override;
     void wake() override;
     bool sleeperWaiting() const override;
     void advanceMicros(std::int64_t micros);

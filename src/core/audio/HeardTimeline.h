@@ -32,8 +32,9 @@ class HeardTimeline {
         std::int64_t streamFrame;
         std::int64_t renderIndex;
     };
-    // Enough blocks to cover a second and a half of device buffer at 1024-frame blocks.
-    static constexpr std::size_t kBlocks = 64;
+    // Enough blocks to cover two seconds of device buffer at 1024-frame blocks (the
+    // silent player's is 1.3 s).
+    static constexpr std::size_t kBlocks = 96;
 
     std::array<Block, kBlocks> blocks_{};
     std::size_t first_ = 0;

@@ -172,6 +172,11 @@ bool LayerStream::reachedEnd(std::int64_t playedDeviceFrames) {
     return true;
 }
 
+std::int64_t LayerStream::renderedEnd() const {
+    std::lock_guard lock(mutex_);
+    return run_ == Run::Playing ? endDeviceFrame_ : -1;
+}
+
 void LayerStream::runEndCallbacks() {
     std::lock_guard calls(callbackMutex_);
     {

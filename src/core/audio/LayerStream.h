@@ -62,6 +62,9 @@ class LayerStream {
     std::int64_t render(float* out, std::int64_t frames, std::int64_t deviceFrame);
     // Mixer thread: true once, when the listener has heard the last frame.
     bool reachedEnd(std::int64_t playedDeviceFrames);
+    // Mixer thread: for a playing stream rendered to its end, the device frame where the
+    // end went; -1 while it has sound left to render or does not play.
+    std::int64_t renderedEnd() const;
     // Mixer thread: runs the end callbacks unless the stream has been freed.
     void runEndCallbacks();
 

@@ -117,13 +117,38 @@ void Mixer::run(std::stop_token stop) {
         activity_ = Activity::Running;
         if (!written)
             break;
-        const std::int64_t played = device_->playedFrames();
-        for (const auto& stream : snapshot_)
-            if (stream->reachedEnd(played))
-                stream->runEndCallbacks();
+        reportEnds();
+        // Once everything playing is rendered to its end, silence need not be written
+        // to learn when the end is heard: a device that can tell says when.
+        if (const std::int64_t end = endLeftToHear(); end >= 0) {
+            activity_ = Activity::Writing;
+            device_->waitUntilPlayed(end);
+            activity_ = Activity::Running;
+            reportEnds();
+        }
         snapshot_.clear();
     }
     activity_ = Activity::Idle;
+}
+
+void Mixer::reportEnds() {
+    const std::int64_t played = device_->playedFrames();
+    for (const auto& stream : snapshot_)
+        if (stream->reachedEnd(played))
+            stream->runEndCallbacks();
+}
+
+std::int64_t Mixer::endLeftToHear() const {
+    std::int64_t earliest = -1;
+    for (const auto& stream : snapshot_) {
+        if (stream->run() != LayerStream::Run::Playing)
+            continue;
+        const std::int64_t end = stream->renderedEnd();
+        if (end < 0)
+            return -1;  // this one still has sound to render
+        earliest = earliest < 0 ? end : std::min(earliest, end);
+    }
+    return earliest;
 }
 
 void Mixer::mixBlock(std::int64_t deviceFrame) {

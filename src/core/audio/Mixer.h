@@ -59,6 +59,8 @@ class Mixer {
     bool anyPlayingLocked() const;
     bool anyOtherPlayingLocked(const LayerStream* stream) const;
     void mixBlock(std::int64_t deviceFrame);
+    void reportEnds();
+    std::int64_t endLeftToHear() const;
 
     const std::unique_ptr<OutputDevice> device_;
     const OutputFormat format_;

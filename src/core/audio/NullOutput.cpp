@@ -2,20 +2,42 @@
 
 #include <algorithm>
 
+#include "core/audio/Mixer.h"
+#include "core/audio/RecentOutput.h"
+#include "core/audio/Spectrum.h"
+
 namespace velmo {
+
+// The spectrum is read at the frame heard, which lags what was rendered by the buffer and
+// the block being written: the stream's ring of recent sound must reach that far back.
+static_assert(RecentOutput::kFrames >=
+              NullOutput::kSilentPlayerBufferFrames + Mixer::kBlockFrames + kSpectrumSize);
 
 namespace {
 constexpr std::int64_t kMicros = 1'000'000;
-}
+// How long a paused writer sleeps before it looks again (a resume wakes it sooner).
+constexpr std::int64_t kPausedSleepMicros = 3600 * kMicros;
+}  // namespace
 
-NullOutput::NullOutput(OutputFormat format, std::shared_ptr<AudioClock> clock, int bufferFrames)
+NullOutput::NullOutput(OutputFormat format, std::shared_ptr<AudioClock> clock, int bufferFrames,
+                       Controls controls)
     : format_(format),
       clock_(std::move(clock)),
       capacity_(std::max(1, bufferFrames)),
+      controls_(controls),
       lastMicros_(clock_->nowMicros()) {}
+
+std::unique_ptr<NullOutput> NullOutput::forSilentPlayer(OutputFormat format) {
+    return std::make_unique<NullOutput>(format, std::make_shared<SteadyAudioClock>(),
+                                        kSilentPlayerBufferFrames, Controls::Followed);
+}
 
 void NullOutput::consumeElapsed() const {
     const std::int64_t now = clock_->nowMicros();
+    if (paused_) {
+        lastMicros_ = now;  // a paused device plays nothing and saves up no time
+        return;
+    }
     credit_ += (now - lastMicros_) * format_.rate;
     lastMicros_ = now;
     const std::int64_t take = std::min(credit_ / kMicros, queued_);
@@ -48,16 +70,68 @@ bool NullOutput::write(const float* samples, std::int64_t frames) {
         }
         // Like a sound card's periods: wait until three quarters of the buffer are free,
         // so that one wake-up takes several blocks rather than one.
-        const std::int64_t wanted = std::max(std::min(frames, capacity_), capacity_ * 3 / 4);
-        const std::int64_t owed = wanted * kMicros - credit_;
-        const std::int64_t wakeAt = lastMicros_ + (owed + format_.rate - 1) / format_.rate;
-        waiting_ = true;
-        lock.unlock();
-        clock_->sleepUntil(wakeAt);
-        lock.lock();
-        waiting_ = false;
+        sleepUntilConsumed(lock, std::max(std::min(frames, capacity_), capacity_ * 3 / 4));
     }
     return !interrupted_;
+}
+
+void NullOutput::sleepUntilConsumed(std::unique_lock<std::mutex>& lock, std::int64_t frames) {
+    std::int64_t wakeAt = lastMicros_ + kPausedSleepMicros;
+    if (!paused_) {
+        const std::int64_t owed = frames * kMicros - credit_;
+        wakeAt = lastMicros_ + (owed + format_.rate - 1) / format_.rate;
+    }
+    const std::uint64_t wakes = clock_->wakes();
+    waiting_ = true;
+    lock.unlock();
+    clock_->sleepUntil(wakeAt, wakes);
+    lock.lock();
+    waiting_ = false;
+}
+
+void NullOutput::waitUntilPlayed(std::int64_t frame) {
+    std::unique_lock lock(mutex_);
+    if (interrupted_)
+        return;
+    consumeElapsed();
+    if (played_ < frame && frame <= written_)
+        sleepUntilConsumed(lock, frame - played_);
+}
+
+void NullOutput::pause() {
+    if (controls_ == Controls::Ignored)
+        return;
+    std::lock_guard lock(mutex_);
+    consumeElapsed();
+    paused_ = true;
+}
+
+void NullOutput::resume() {
+    if (controls_ == Controls::Ignored)
+        return;
+    {
+        std::lock_guard lock(mutex_);
+        if (!paused_)
+            return;
+        consumeElapsed();
+        paused_ = false;
+        waiting_ = false;  // the writer has work now: not settled until it sleeps again
+    }
+    clock_->wake();
+}
+
+void NullOutput::discard() {
+    if (controls_ == Controls::Ignored)
+        return;
+    {
+        std::lock_guard lock(mutex_);
+        consumeElapsed();
+        played_ += queued_;
+        queued_ = 0;
+        credit_ = 0;
+        waiting_ = false;
+    }
+    clock_->wake();
 }
 
 std::int64_t NullOutput::playedFrames() const {

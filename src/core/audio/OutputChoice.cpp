@@ -14,8 +14,7 @@ OutputChoice ChooseOutput(const OutputFormat& format) {
     const std::string wanted = env ? env : "";
     OutputChoice choice;
     if (wanted == "null") {
-        choice.device = std::make_unique<NullOutput>(format, std::make_shared<SteadyAudioClock>(),
-                                                     NullOutput::kSilentPlayerBufferFrames);
+        choice.device = NullOutput::forSilentPlayer(format);
         return choice;
     }
     std::string error;
@@ -26,8 +25,7 @@ OutputChoice ChooseOutput(const OutputFormat& format) {
         return choice;
     }
     Trace("audio", "no sound server, playing on the null device: " + error);
-    choice.device = std::make_unique<NullOutput>(format, std::make_shared<SteadyAudioClock>(),
-                                                 NullOutput::kSilentPlayerBufferFrames);
+    choice.device = NullOutput::forSilentPlayer(format);
     choice.notice = kNoSoundServerNotice;
     return choice;
 }

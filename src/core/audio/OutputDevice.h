@@ -41,6 +41,10 @@ class OutputDevice {
     // Drops what was written and not yet heard, so that what is written next is heard
     // at once (after a seek or a stop); the dropped frames count as played. Any thread.
     virtual void discard() {}
+    // Blocks until playedFrames() reaches `frame` (the end of the last stream playing),
+    // or returns at once where the device cannot tell; the mixer then writes silence
+    // until the end is heard. Returns early on interrupt() or a pause, resume or discard.
+    virtual void waitUntilPlayed(std::int64_t /*frame*/) {}
     virtual const char* name() const = 0;
 };
 

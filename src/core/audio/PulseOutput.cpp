@@ -278,6 +278,26 @@ void PulseOutput::paceWithoutServer(Lock& lock) {
     lock.lock();
 }
 
+void PulseOutput::waitUntilPlayed(std::int64_t frame) {
+    Lock lock(loop_);
+    if (interrupted_ || paused_)
+        return;
+    if (!broken_ && frame > sent_ && !gathered_.empty()) {
+        // The end is among the gathered frames: send them as they are, and start the
+        // stream should they be fewer than the server waits for before it plays.
+        sendGathered();
+        if (!broken_)
+            drop(pa_stream_trigger(stream_, nullptr, nullptr));
+    }
+    const std::int64_t left = frame - playedLocked();
+    if (left <= 0)
+        return;
+    lock.unlock();
+    std::unique_lock pacing(pacingMutex_);
+    // A pause, a resume or a discard wakes it early; the mixer then looks again.
+    pacing_.wait_for(pacing, std::chrono::microseconds(left * kMicros / format_.rate + 1000));
+}
+
 // --- positions -------------------------------------------------------------------------
 
 std::int64_t PulseOutput::playedLocked() const {
@@ -320,6 +340,10 @@ void PulseOutput::interrupt() {
         Lock lock(loop_);
         pa_threaded_mainloop_signal(loop_, 0);
     }
+    wakePacing();
+}
+
+void PulseOutput::wakePacing() {
     std::lock_guard pacing(pacingMutex_);
     pacing_.notify_all();
 }
@@ -332,6 +356,7 @@ void PulseOutput::pause() {
     pauseConfirmed_ = false;
     if (!broken_)
         drop(pa_stream_cork(stream_, 1, &PulseOutput::onCorked, this));
+    wakePacing();
 }
 
 void PulseOutput::resume() {
@@ -342,6 +367,7 @@ void PulseOutput::resume() {
     pauseConfirmed_ = false;
     if (!broken_)
         drop(pa_stream_cork(stream_, 0, &PulseOutput::onCorked, this));
+    wakePacing();
 }
 
 void PulseOutput::discard() {
@@ -349,14 +375,12 @@ void PulseOutput::discard() {
     sent_ += gatheredFrames();
     gathered_.clear();
     playedLocked();
-    if (broken_) {
-        // Time goes on from here, with nothing left to play.
-        playedFloor_ = sent_;
-        brokenMicros_ = steadyMicros();
-        return;
-    }
     playedFloor_ = sent_;
-    drop(pa_stream_flush(stream_, nullptr, nullptr));
+    if (broken_)
+        brokenMicros_ = steadyMicros();  // time goes on from here, with nothing left to play
+    else
+        drop(pa_stream_flush(stream_, nullptr, nullptr));
+    wakePacing();
 }
 
 bool PulseOutput::pauseConfirmed() const {

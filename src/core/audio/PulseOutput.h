@@ -48,6 +48,7 @@ class PulseOutput final : public OutputDevice {
     void pause() override;
     void resume() override;
     void discard() override;
+    void waitUntilPlayed(std::int64_t frame) override;
     const char* name() const override { return "pulse"; }
 
     // True once the server has confirmed the last pause() (false again after resume()):
@@ -65,6 +66,7 @@ class PulseOutput final : public OutputDevice {
     void sendGathered();
     void markBroken(const std::string& why);
     void paceWithoutServer(Lock& lock);
+    void wakePacing();
     std::int64_t playedLocked() const;
 
     static void onContextState(pa_context* context, void* self);
@@ -90,7 +92,7 @@ class PulseOutput final : public OutputDevice {
     bool broken_ = false;
     std::int64_t brokenMicros_ = 0;  // when the server went away; time goes on from there
 
-    // Paces the writer once the server is gone.
+    // Paces the writer once the server is gone, and while it waits for an end to be heard.
     std::mutex pacingMutex_;
     std::condition_variable pacing_;
 };

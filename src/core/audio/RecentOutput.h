@@ -11,9 +11,9 @@ namespace velmo {
 
 class RecentOutput {
   public:
-    // 32768 frames: about 740 ms at 44.1 kHz, more than the longest device buffer (the
-    // silent player's 370 ms) plus the block being written and the spectrum's window.
-    static constexpr std::int64_t kFrames = 32768;
+    // 65536 frames: about 1.5 s at 44.1 kHz, more than the longest device buffer (the
+    // silent player's 57344 frames) plus the block being written and the spectrum's window.
+    static constexpr std::int64_t kFrames = 65536;
 
     // Allocates the ring (once, before the stream first plays).
     void prepare();
