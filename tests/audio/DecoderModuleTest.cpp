@@ -1,7 +1,7 @@
 // Finding the decoder: the real module of the build decodes a track once loaded by its
-// path; a module that is missing, no library, no decoder module or of another build is
-// refused with its reason, and every open through it then fails with the codec error (the
-// player's "不支持这种音频格式") instead of crashing or hanging.
+// path, and nothing is loaded before a worker asks; a module that is missing, no library, no
+// decoder module or of another build is refused with its reason, and every open through it then
+// fails with the codec error (the player's "不支持这种音频格式") instead of crashing or hanging.
 
 #include <gtest/gtest.h>
 
@@ -28,6 +28,11 @@ std::unique_ptr<ByteSource> ToneFile(const TempDir& dir) {
 
 TEST(DecoderModule, TheBuildsModuleDecodesWhenLoadedByItsPath) {
     DecoderLoader loader(std::string(VELMO_DECODER_MODULE_DIR));
+    // The main thread asks for the patterns: that neither loads nor waits, and lists every
+    // container the decoder may accept until the module has loaded.
+    EXPECT_NE(loader.extraFormatPatterns().find(";*.mptm"), std::string::npos);
+    EXPECT_FALSE(loader.settled());
+
     ASSERT_NE(loader.backend(), nullptr) << loader.error();
     EXPECT_TRUE(loader.settled());
     EXPECT_NE(loader.extraFormatPatterns().find(";*.flac"), std::string::npos);
