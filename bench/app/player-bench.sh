@@ -94,7 +94,7 @@ launch() {  # subject run -> echoes pid
   echo $!
 }
 
-declare -A PLAYER XSERVER MEM
+declare -A PLAYER MAIN XSERVER MEM
 echo "== $RUNS runs of $SECONDS_PLAYED s each, subjects in turn: ${SUBJECTS[*]}"
 for run in $(seq "$RUNS"); do
   for subject in "${SUBJECTS[@]}"; do
@@ -107,13 +107,16 @@ for run in $(seq "$RUNS"); do
       [ -n "$w" ] && xdotool windowminimize "$w"
       sleep 1
     fi
-    p0=$(cpu_ticks "$pid"); x0=$(cpu_ticks "$XVFB_PID")
+    # The main thread on its own as well (its task has the process's id): what the
+    # window and the tick cost, apart from decoding and mixing.
+    p0=$(cpu_ticks "$pid"); m0=$(cpu_ticks "$pid/task/$pid"); x0=$(cpu_ticks "$XVFB_PID")
     sleep "$SECONDS_PLAYED"
-    p1=$(cpu_ticks "$pid"); x1=$(cpu_ticks "$XVFB_PID")
+    p1=$(cpu_ticks "$pid"); m1=$(cpu_ticks "$pid/task/$pid"); x1=$(cpu_ticks "$XVFB_PID")
     PLAYER["$subject,$run"]=$(per_minute "$p1" "$p0")
+    MAIN["$subject,$run"]=$(per_minute "$m1" "$m0")
     XSERVER["$subject,$run"]=$(per_minute "$x1" "$x0")
     MEM["$subject,$run"]=$(peak_mb "$pid")
-    echo "run $run, $subject: player ${PLAYER["$subject,$run"]}, X server ${XSERVER["$subject,$run"]} CPU-s/min, peak ${MEM["$subject,$run"]} MB"
+    echo "run $run, $subject: player ${PLAYER["$subject,$run"]} (main thread ${MAIN["$subject,$run"]}), X server ${XSERVER["$subject,$run"]} CPU-s/min, peak ${MEM["$subject,$run"]} MB"
     kill -TERM "$pid" 2>/dev/null || true
     wait "$pid" 2>/dev/null || true
     stop_x
@@ -136,6 +139,7 @@ echo "CPU-seconds per minute of playback, median of $RUNS runs (each run in brac
 printf "| |"; for s in "${SUBJECTS[@]}"; do printf " %s |" "$s"; done; echo
 printf "|---|"; for _ in "${SUBJECTS[@]}"; do printf -- "---|"; done; echo
 row "player" PLAYER
+row "its main thread" MAIN
 row "the X server" XSERVER
 row "peak memory, MB" MEM
 
