@@ -1,6 +1,7 @@
 #include "ui/skin/SkinApplier.h"
 
 #include "ui/skin/SkinElements.h"
+#include "ui/windows/SkinnedWindow.h"
 #include "ui/windows/TQorLrc.h"
 #include "ui/windows/TQorMain.h"
 #include "ui/windows/TQorShare.h"
@@ -17,8 +18,20 @@ void SkinApplier::ApplyWindow(SkinWindowId window, const SkinElement& element) {
         target = windows_.lrc;
     if (target)
         ApplyWindowElement(*target, SkinAttributes(element, folder_));
+    else if (TSkinnedWindow* sized = SizeOnlyWindow(window))
+        ApplyWindowSize(*sized, SkinAttributes(element, folder_));
     if (window == SkinWindowId::Main && target)
         mainDressed_ = true;
+}
+
+TSkinnedWindow* SkinApplier::SizeOnlyWindow(SkinWindowId window) const {
+    if (window == SkinWindowId::Main)
+        return sizeOnly_.main;
+    if (window == SkinWindowId::Share)
+        return sizeOnly_.share;
+    if (window == SkinWindowId::Lrc)
+        return sizeOnly_.lrc;
+    return nullptr;
 }
 
 void SkinApplier::ApplyControl(SkinWindowId window, const SkinElement& element) {

@@ -1,7 +1,9 @@
 #pragma once
 // Hands the elements of a skin.xml walk to their handlers: a window element to the
 // window it selected, every control element by its name to the handler of that kind.
-// Unknown names, ids and windows are passed over.
+// Unknown names, ids and windows are passed over. Windows missing from the targets are
+// passed over too, except that those named in `sizeOnly` take their size: placing the
+// windows needs that before their images are wanted.
 
 #include <string>
 
@@ -10,10 +12,13 @@
 
 namespace velmo {
 
+class TSkinnedWindow;
+
 class SkinApplier : public SkinVisitor {
   public:
-    SkinApplier(const SkinTargets& windows, std::string skinFolder)
-        : windows_(windows), folder_(std::move(skinFolder)) {}
+    SkinApplier(const SkinTargets& windows, std::string skinFolder,
+                const SkinTargets& sizeOnly = {})
+        : windows_(windows), sizeOnly_(sizeOnly), folder_(std::move(skinFolder)) {}
 
     void ApplyWindow(SkinWindowId window, const SkinElement& element) override;
     void ApplyControl(SkinWindowId window, const SkinElement& element) override;
@@ -23,7 +28,10 @@ class SkinApplier : public SkinVisitor {
     bool MainWindowDressed() const { return mainDressed_; }
 
   private:
+    TSkinnedWindow* SizeOnlyWindow(SkinWindowId window) const;
+
     SkinTargets windows_;
+    SkinTargets sizeOnly_;
     std::string folder_;
     bool mainDressed_ = false;
 };

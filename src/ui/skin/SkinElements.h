@@ -14,6 +14,8 @@ namespace velmo {
 class TSkinnedWindow;
 
 void ApplyWindowElement(TSkinnedWindow& window, const SkinAttributes& a);
+// The window element's size limits and size only (no image, frame or shape).
+void ApplyWindowSize(TSkinnedWindow& window, const SkinAttributes& a);
 void ApplyButtonElement(const SkinTargets& w, SkinWindowId window, const SkinAttributes& a);
 void ApplyCheckButtonElement(const SkinTargets& w, SkinWindowId window, const SkinAttributes& a);
 void ApplyLabelElement(const SkinTargets& w, SkinWindowId window, const SkinAttributes& a);

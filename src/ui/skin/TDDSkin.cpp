@@ -75,22 +75,34 @@ void RepaintWhole(QWidget* window) {
 
 }  // namespace
 
+SkinSource SkinSource::Read(const std::string& path) {
+    return {path, ReadFileBytes(path)};
+}
+
+std::string SkinSource::Folder() const {
+    return ExtractFilePath(path);
+}
+
 std::string TDDSkin::LoadSkinReporting(const std::string& path, const SkinTargets& windows) {
+    return ApplySkinReporting(SkinSource::Read(path), windows);
+}
+
+std::string TDDSkin::ApplySkinReporting(const SkinSource& skin, const SkinTargets& dress,
+                                        const SkinTargets& sizeOnly) {
     std::string failure;
     try {
-        const std::optional<std::string> text = ReadFileBytes(path);
-        SkinApplier applier(windows, ExtractFilePath(path));
-        if (!text)
-            failure = "cannot read " + path;
-        else if (!WalkSkinText(*text, applier))
+        SkinApplier applier(dress, skin.Folder(), sizeOnly);
+        if (!skin.text)
+            failure = "cannot read " + skin.path;
+        else if (!WalkSkinText(*skin.text, applier))
             failure = "the skin's version is not 3.0";
-        else if (!applier.MainWindowDressed())
+        else if (dress.main && !applier.MainWindowDressed())
             failure = "the skin has no main window";
     } catch (const std::exception& e) {
         failure = e.what();
     }
-    for (QWidget* w : {static_cast<QWidget*>(windows.main), static_cast<QWidget*>(windows.share),
-                       static_cast<QWidget*>(windows.lrc)})
+    for (QWidget* w : {static_cast<QWidget*>(dress.main), static_cast<QWidget*>(dress.share),
+                       static_cast<QWidget*>(dress.lrc)})
         RepaintWhole(w);
     return failure;
 }

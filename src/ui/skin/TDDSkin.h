@@ -4,6 +4,7 @@
 // skin gave them until another skin sets it again.
 
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "ui/skin/SkinTargets.h"
@@ -12,6 +13,16 @@ class QAction;
 class QMenu;
 
 namespace velmo {
+
+// A skin.xml read into memory with the folder its image names are relative to, so that
+// one reading can dress the windows in more than one step. No text: it could not be read.
+struct SkinSource {
+    std::string path;
+    std::optional<std::string> text;
+
+    static SkinSource Read(const std::string& path);
+    std::string Folder() const;
+};
 
 class TDDSkin {
   public:
@@ -38,6 +49,12 @@ class TDDSkin {
     // a wrong version, no main window, a bad value or image). Never throws. Every window
     // repaints afterwards, so nothing drawn from the skin before shows through.
     std::string LoadSkinReporting(const std::string& path, const SkinTargets& windows);
+
+    // The same from a skin read before, for the windows of `dress` only; the windows of
+    // `sizeOnly` take just their size and decode no image. Only a load that dresses the
+    // main window must find its window element.
+    std::string ApplySkinReporting(const SkinSource& skin, const SkinTargets& dress,
+                                   const SkinTargets& sizeOnly = {});
 };
 
 }  // namespace velmo

@@ -30,6 +30,7 @@
 #include "ui/forms/TPanel.h"
 #include "ui/forms/WindowHelpers.h"
 #include "ui/playlist/TDDPlaylist.h"
+#include "ui/skin/StagedSkin.h"
 #include "ui/skin/TDDSkin.h"
 #include "ui/tray/TDDTrayIcon.h"
 #include "ui/visual/TDDVIS.h"
@@ -142,6 +143,7 @@ void TQorMain::FormCreate() {
     // Step 5: the window paints opaquely over a black ground (TDDFormEx).
     setWindowTitle("Velmo");
     skin_ = std::make_unique<TDDSkin>();
+    startSkin_ = std::make_unique<StagedSkin>([this] { DressOtherWindows(); });
     // Step 7: the music search and lyric service objects come with their own parts.
     ReadConfiguration();
     CreateAudioEngine();
@@ -221,8 +223,9 @@ SkinTargets TQorMain::SkinWindows() {
 void TQorMain::BuildMenusAndLoadSkin() {
     skin_->BuildSkinMenu(*pmm_skin, values_.ProgramFolder, values_.SkinName,
                          [this](QAction* item) { mSkinClick(item); });
-    // The equalizer's preset menu is built after the first paint (FinishStartup).
-    LoadChosenSkin();
+    // The equalizer's preset menu is built after the first paint (FinishStartup), and so
+    // are the other windows' skin images.
+    LoadStartupSkin();
 }
 
 void TQorMain::PlaceWindows() {

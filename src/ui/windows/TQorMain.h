@@ -37,6 +37,7 @@ class TDDCheckedButton;
 class TDDLinkLabel;
 class TDDPlaylist;
 class TDDSkin;
+class StagedSkin;
 class TDDSliderBlendEx;
 class TDDVIS;
 class TPanel;
@@ -236,6 +237,12 @@ class TQorMain : public TSkinnedWindow {
     // installed skin (SkinName then names the one used), and says so in the status line.
     // Never throws: start-up and a skin switch always go on.
     void LoadChosenSkin();
+    // The same at start: the main window now, the other windows after the first paint
+    // (or when one of them is about to show); a failure there falls back as above.
+    void LoadStartupSkin();
+    void DressOtherWindows();
+    // Tries SkinName, then the fall-backs, with `load` (empty: it dressed the main window).
+    void LoadChosenSkinWith(const std::function<std::string(const std::string& file)>& load);
     void CheckSkinItem(const std::string& name);
 
     // Creation steps, in the order FormCreate runs them.
@@ -278,6 +285,10 @@ class TQorMain : public TSkinnedWindow {
     // The form list outlives every window on it.
     TDDFormList forms_;
     std::unique_ptr<TDDSkin> skin_;
+    // The start's skin while the other windows wait for their part, and the skin chosen
+    // then (a failure of that part falls back from it).
+    std::unique_ptr<StagedSkin> startSkin_;
+    std::string skinChosenAtStart_;
     std::unique_ptr<TQorShare> share_;
     std::unique_ptr<TQorLrc> lrc_;
     std::unique_ptr<TQorDeskTopLrc> deskTopLrc_;

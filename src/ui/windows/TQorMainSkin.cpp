@@ -1,28 +1,93 @@
-// The main window's skin: the skin loaded at start and by the skin menu, the fall-back
-// to another installed skin when the chosen one cannot dress the window, and the size
-// the user gave the window, kept across a switch.
+// The main window's skin: the skin loaded at start (the other windows' part after the
+// first paint) and by the skin menu, the fall-back to another installed skin when the
+// chosen one cannot dress the windows, and the size the user gave the window, kept
+// across a switch.
 
 #include <QAction>
 #include <QLabel>
 #include <QMenu>
 
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+
 #include "core/base/Trace.h"
 #include "core/skin/SkinAttributes.h"
 #include "core/skin/SkinFallback.h"
+#include "ui/skin/StagedSkin.h"
 #include "ui/skin/TDDSkin.h"
 #include "ui/windows/TQorMain.h"
 #include "ui/windows/TQorShare.h"
 
 namespace velmo {
 
+namespace {
+
+// How long a step of the skin took, for the trace: on a busy machine the main thread's
+// processor time says more than the clock.
+class StepTime {
+  public:
+    StepTime() : wall_(std::chrono::steady_clock::now()), cpu_(ThreadCpuMs()) {}
+    std::string Text() const {
+        const std::chrono::duration<double, std::milli> wall =
+            std::chrono::steady_clock::now() - wall_;
+        char text[64];
+        std::snprintf(text, sizeof text, "%.1f ms (processor %.1f ms)", wall.count(),
+                      ThreadCpuMs() - cpu_);
+        return text;
+    }
+
+  private:
+    static double ThreadCpuMs() {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+    }
+    std::chrono::steady_clock::time_point wall_;
+    double cpu_;
+};
+
+}  // namespace
+
 void TQorMain::LoadChosenSkin() {
+    // Every window is dressed now: what a start left waiting would undo it.
+    startSkin_->Drop();
+    LoadChosenSkinWith(
+        [this](const std::string& file) { return skin_->LoadSkinReporting(file, SkinWindows()); });
+}
+
+void TQorMain::LoadStartupSkin() {
+    skinChosenAtStart_ = values_.SkinName;
+    const StepTime step;
+    LoadChosenSkinWith([this](const std::string& file) {
+        return startSkin_->DressMain(*skin_, file, SkinWindows());
+    });
+    Trace("skin", "main window dressed in " + step.Text());
+    // Queued ahead of the rest of start-up, which may show the lyric window at once.
+    AfterFirstPaint([this] { DressOtherWindows(); });
+}
+
+void TQorMain::DressOtherWindows() {
+    if (!startSkin_->Pending())
+        return;
+    const StepTime step;
+    const std::string failure = startSkin_->DressOthers(*skin_);
+    Trace("skin", "other windows dressed in " + step.Text());
+    if (failure.empty())
+        return;
+    Trace("skin", values_.SkinName + ": " + failure);
+    // As when the whole skin fails at start: every window falls back from the choice.
+    values_.SkinName = skinChosenAtStart_;
+    LoadChosenSkin();
+}
+
+void TQorMain::LoadChosenSkinWith(const std::function<std::string(const std::string&)>& load) {
     const std::string chosen = values_.SkinName;
     std::string used;
     for (const std::string& name :
          SkinFallbackOrder(chosen, InstalledSkinNames(values_.ProgramFolder))) {
         values_.SkinName = name;
-        const std::string failure =
-            skin_->LoadSkinReporting(values_.SkinFolder() + "skin.xml", SkinWindows());
+        const std::string failure = load(values_.SkinFolder() + "skin.xml");
         if (failure.empty()) {
             used = name;
             break;
