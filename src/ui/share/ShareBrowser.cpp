@@ -1,6 +1,8 @@
 #include "ui/share/ShareBrowser.h"
 
+#include <QColor>
 #include <QLabel>
+#include <QPalette>
 #include <QVBoxLayout>
 
 #include <unistd.h>
@@ -114,6 +116,13 @@ void ShareBrowser::ShowNotice(const char* text) {
     notice->setObjectName("ViewNotice");
     notice->setAlignment(Qt::AlignCenter);
     notice->setWordWrap(true);
+    // It stands where the page would be, dark on white like a page: the skin's own
+    // colours behind it can be as dark as the text.
+    QPalette colours = notice->palette();
+    colours.setColor(QPalette::Window, Qt::white);
+    colours.setColor(QPalette::WindowText, QColor(0x20, 0x20, 0x20));
+    notice->setPalette(colours);
+    notice->setAutoFillBackground(true);
     layout()->addWidget(notice);
 }
 
