@@ -126,11 +126,11 @@ bool PulseOutput::open(std::string& error) {
 }
 
 bool PulseOutput::openStream(std::string& error) {
-    pa_sample_spec spec{};
-    spec.format = PA_SAMPLE_FLOAT32LE;
-    spec.rate = static_cast<std::uint32_t>(format_.rate);
-    spec.channels = static_cast<std::uint8_t>(format_.channels);
-    stream_ = pa_stream_new(context_, "Music", &spec, nullptr);
+    pa_sample_spec sampleFormat{};
+    sampleFormat.format = PA_SAMPLE_FLOAT32LE;
+    sampleFormat.rate = static_cast<std::uint32_t>(format_.rate);
+    sampleFormat.channels = static_cast<std::uint8_t>(format_.channels);
+    stream_ = pa_stream_new(context_, "Music", &sampleFormat, nullptr);
     if (!stream_) {
         error = pa_strerror(pa_context_errno(context_));
         return false;
