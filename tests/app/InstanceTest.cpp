@@ -173,7 +173,12 @@ TEST(Instance, LaterStartsHandOverAndCloseSavesSettings) {
     EXPECT_TRUE(DirectoryExists(dir.file("data/lrc")));
     EXPECT_TRUE(DirectoryExists(dir.file("data/music")));
     EXPECT_FALSE(FileExists(dir.file("data/Velmo.xml")));
-    EXPECT_TRUE(FileExists(dir.file("share/applications/velmo.desktop")));
+    // The desktop entry is written on a worker after the first paint, which may come after
+    // the first answer.
+    const std::string entry = dir.file("share/applications/velmo.desktop");
+    for (int i = 0; i < 100 && !FileExists(entry); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_TRUE(FileExists(entry));
 
     // A later start from another working folder: each argument is its own entry, made
     // absolute by the sender, a folder brings its audio files; the first one plays.

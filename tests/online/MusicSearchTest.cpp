@@ -205,14 +205,20 @@ TEST_F(MusicSearchTest, AHandleDestroyedMidListingCallsNothingAfterwards) {
     ManualMainLoop loop;
     WorkerRegistry workers(loop);
     Listing listing;
-    auto list = std::make_unique<TMusicListThread>(workers, loop, NewSearch(), "tide", 0,
-                                                   Recorder(listing), [&] { ++listing.ended; });
-    ASSERT_TRUE(loop.pumpUntil([&] { return !listing.rows.empty(); }));
-    list.reset();
-    const std::size_t rows = listing.rows.size();
+    // The handle goes while its first row is being added, with 29 rows and the end still to
+    // come. (Letting the loop run until a row arrives and dropping the handle then is not
+    // mid-listing for sure: one pass of the loop may take every row and the end.)
+    std::unique_ptr<TMusicListThread> list;
+    list = std::make_unique<TMusicListThread>(
+        workers, loop, NewSearch(), "tide", 0,
+        [&](int index, const MusicSearchItem& item) {
+            listing.rows.emplace_back(index, item.key);
+            list.reset();
+        },
+        [&] { ++listing.ended; });
     ASSERT_TRUE(loop.pumpUntil([&] { return workers.running() == 0; }));
     loop.pump();
-    EXPECT_EQ(listing.rows.size(), rows);
+    EXPECT_EQ(listing.rows.size(), 1u);
     EXPECT_EQ(listing.ended, 0);
 }
 
