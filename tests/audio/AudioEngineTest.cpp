@@ -340,11 +340,13 @@ class EngineNetTest : public EngineTest {
                                              });
         });
         server.start();
-        engine->OnDownload = [this](const void* buffer, std::uint32_t length,
-                                    std::uint64_t generation) {
+        // The engine itself, not the fixture's pointer to it: a block may still arrive while
+        // TearDown resets that pointer and the engine's end stops the download.
+        engine->OnDownload = [this, self = engine.get()](const void* buffer, std::uint32_t length,
+                                                         std::uint64_t generation) {
             std::lock_guard lock(mutex);
             downloadOnMain = downloadOnMain || loop.isMainThread();
-            foreignGeneration = foreignGeneration || generation != engine->StreamGeneration();
+            foreignGeneration = foreignGeneration || generation != self->StreamGeneration();
             if (!buffer) {
                 ++nullBlocks;
                 return;
