@@ -15,8 +15,7 @@
 #include <memory>
 
 #include "core/skin/SkinFallback.h"
-#include "support/TempDir.h"
-#include "ui/base/QtMainThread.h"
+#include "skin/SkinProgramFolder.h"
 #include "ui/controls/TDDButton.h"
 #include "ui/windows/TQorMain.h"
 
@@ -40,12 +39,10 @@ std::string Skin(const std::string& body, const std::string& version = "3.0") {
 const std::string kMenuButton =
     R"(<button id="menu" x="3" y="3" w="10" h="10" filename="frame.png"/>)";
 
-class SkinFallbackTest : public ::testing::Test {
+class SkinFallbackTest : public test::SkinProgramFolder {
   protected:
     void SetUp() override {
-        ::setenv("VELMO_DATA_DIR", dir.file("data/").c_str(), 1);
-        // The status line is the skin's to speak in, not the sound server's.
-        ::setenv("VELMO_AUDIO", "null", 1);
+        SkinProgramFolder::SetUp();
         WriteSkin("Default", Skin(MainWindow(300, 200) + kMenuButton + "</window>"));
         WriteSkin("Alt", Skin(MainWindow(320, 220) + kMenuButton + "</window>"));
         // A deleted button image, no main window, a wrong version, no skin.xml at all.
@@ -56,35 +53,12 @@ class SkinFallbackTest : public ::testing::Test {
         WriteSkin("OldVersion", Skin(MainWindow(340, 240) + "</window>", "2.0"));
         std::filesystem::create_directories(dir.file("skin/Empty"));
     }
-    void WriteSkin(const std::string& name, const std::string& xml) {
-        std::filesystem::create_directories(dir.file("skin/" + name));
-        dir.write("skin/" + name + "/skin.xml", xml);
-        QImage frame(10, 10, QImage::Format_ARGB32);
-        frame.fill(0xFF808080);
-        ASSERT_TRUE(frame.save(QString::fromStdString(dir.file("skin/" + name + "/frame.png"))));
-    }
-    TQorMain& Start(const std::string& skin) {
-        dir.write("data/Velmo.xml",
-                  "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<MainConfig><Window><SKIN NAME=\"" +
-                      skin + "\"/></Window></MainConfig>\n");
-        MainWindowContext context;
-        context.mainThread = &mainThread;
-        context.workers = &workers;
-        context.executablePath = dir.file("velmo");
-        main = std::make_unique<TQorMain>(context);
-        return *main;
-    }
     static QString CheckedSkin(TQorMain& m) {
         for (QAction* a : m.pmm_skin->actions())
             if (a->isChecked())
                 return a->data().toString();
         return {};
     }
-
-    test::TempDir dir;
-    QtMainThread mainThread;
-    WorkerRegistry workers{mainThread};
-    std::unique_ptr<TQorMain> main;
 };
 
 }  // namespace

@@ -15,8 +15,7 @@
 #include <filesystem>
 #include <memory>
 
-#include "support/TempDir.h"
-#include "ui/base/QtMainThread.h"
+#include "skin/SkinProgramFolder.h"
 #include "ui/controls/TDDButton.h"
 #include "ui/windows/TQorDeskTopLrc.h"
 #include "ui/windows/TQorLrc.h"
@@ -50,37 +49,13 @@ std::string Skin(int mainWidth, int shareWidth, const std::string& shareColor = 
            "</tarsel.skin>\n";
 }
 
-class StagedSkinTest : public ::testing::Test {
+class StagedSkinTest : public test::SkinProgramFolder {
   protected:
     void SetUp() override {
-        ::setenv("VELMO_DATA_DIR", dir.file("data/").c_str(), 1);
-        ::setenv("VELMO_AUDIO", "null", 1);
+        SkinProgramFolder::SetUp();
         WriteSkin("Default", Skin(300, 500));
         WriteSkin("Alt", Skin(320, 520));
         WriteSkin("BadShare", Skin(340, 540, "xyz"));
-    }
-    void TearDown() override {
-        workers.shutdown();
-        main.reset();
-    }
-    void WriteSkin(const std::string& name, const std::string& xml) {
-        std::filesystem::create_directories(dir.file("skin/" + name));
-        dir.write("skin/" + name + "/skin.xml", xml);
-        QImage frame(10, 10, QImage::Format_ARGB32);
-        frame.fill(0xFF808080);
-        ASSERT_TRUE(frame.save(QString::fromStdString(dir.file("skin/" + name + "/frame.png"))));
-    }
-    TQorMain& Start(const std::string& skin) {
-        dir.write("data/Velmo.xml",
-                  "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<MainConfig><Window><SKIN NAME=\"" +
-                      skin + "\"/></Window></MainConfig>\n");
-        MainWindowContext context;
-        context.mainThread = &mainThread;
-        context.workers = &workers;
-        context.executablePath = dir.file("velmo");
-        context.showStartPage = [](const std::string&) {};
-        main = std::make_unique<TQorMain>(context);
-        return *main;
     }
     void ShowAndFinishStartup(TQorMain& m) {
         m.show();
@@ -99,11 +74,6 @@ class StagedSkinTest : public ::testing::Test {
                 return a;
         return nullptr;
     }
-
-    test::TempDir dir;
-    QtMainThread mainThread;
-    WorkerRegistry workers{mainThread};
-    std::unique_ptr<TQorMain> main;
 };
 
 }  // namespace
