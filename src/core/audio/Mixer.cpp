@@ -36,8 +36,10 @@ void Mixer::remove(const LayerStream* stream) {
 
 void Mixer::wake() {
     std::lock_guard lock(mutex_);
-    // Marked busy before the thread wakes, so that settled() cannot see a stale idle.
-    if (outputRunning_ && anyPlayingLocked())
+    // Marked busy before the thread wakes, so that settled() cannot see a stale idle. A
+    // thread inside the device (writing, or waiting for an end to be heard) is the device's
+    // to wake; marking it busy there would hide that it went back to sleep.
+    if (activity_ == Activity::Idle && outputRunning_ && anyPlayingLocked())
         activity_ = Activity::Running;
     wake_.notify_all();
 }
