@@ -272,7 +272,9 @@ void TQorMain::CreateTrayIcon() {
             windows.push_back(dlrcButton_.get());
         return windows;
     };
-    trycn_main->Loaded();
+    // Asking whether a tray exists goes to the session bus and the X server, and the first
+    // picture needs no answer: the icon goes into the tray once the window is painted.
+    AfterFirstPaint([this] { trycn_main->Loaded(); });
 }
 void TQorMain::StartUpdateCheck() {
     online_->StartUpdateCheck();
