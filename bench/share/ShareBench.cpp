@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "core/online/ServerAddress.h"
+#include "support/QtBenchRun.h"
 #include "ui/share/PageView.h"
 #include "ui/share/PageViewModule.h"
 #include "ui/share/ShareBrowser.h"
@@ -175,17 +176,10 @@ BENCHMARK(BM_ShareFirstShowToStartPagePainted)
 }  // namespace velmo
 
 int main(int argc, char** argv) {
-    ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
     // The engine's sandbox does not start for root (CI); a user's player keeps it.
     if (::geteuid() == 0)
         ::setenv("QTWEBENGINE_DISABLE_SANDBOX", "1", 0);
     // The page view comes from the build's web view module, loaded as the player loads it.
     velmo::SetPageViewModuleFolder(VELMO_WEBVIEW_DIR);
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return velmo::RunQtBenchmarks(argc, argv);
 }
