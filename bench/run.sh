@@ -5,6 +5,13 @@
 set -uo pipefail
 BUILD="${1:-build-bench}"
 export QT_QPA_PLATFORM=offscreen VELMO_AUDIO=null
+# A private runtime folder when the session has none (a console, CI): the player's lock,
+# its control socket and Qt want one, and must not share /tmp with other users.
+if [ -z "${XDG_RUNTIME_DIR:-}" ] || [ ! -d "$XDG_RUNTIME_DIR" ]; then
+  XDG_RUNTIME_DIR="$(mktemp -d)"
+  export XDG_RUNTIME_DIR
+  trap 'rm -rf "$XDG_RUNTIME_DIR"' EXIT
+fi
 failed=()
 started=$SECONDS
 for b in "$BUILD"/bench/bench_*; do
