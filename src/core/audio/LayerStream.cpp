@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "core/audio/NetSource.h"
+#include "core/audio/SampleLoops.h"
 
 namespace velmo {
 
@@ -152,8 +153,11 @@ std::int64_t LayerStream::render(float* out, std::int64_t frames, std::int64_t d
 
 void LayerStream::applyVolume(float* samples, std::int64_t frames) {
     const float target = volume_;
-    if (target == 1.0f && appliedVolume_ == 1.0f)
+    if (target == appliedVolume_) {
+        if (target != 1.0f)
+            ScaleSamples(samples, static_cast<std::size_t>(frames * 2), target);
         return;
+    }
     // Glide to a new volume over the block instead of jumping, which would click.
     const float step = (target - appliedVolume_) / static_cast<float>(frames);
     for (std::int64_t i = 0; i < frames; ++i) {

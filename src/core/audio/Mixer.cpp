@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "core/audio/SampleLoops.h"
+
 namespace velmo {
 
 Mixer::Mixer(std::unique_ptr<OutputDevice> device, OutputFormat format)
@@ -167,9 +169,7 @@ void Mixer::mixBlock(std::int64_t deviceFrame) {
             filled = n;
             continue;
         }
-        const std::size_t both = std::min(n, filled);
-        for (std::size_t i = 0; i < both; ++i)
-            mix_[i] += part_[i];
+        AddSamples(mix_.data(), part_.data(), std::min(n, filled));
         if (n > filled) {
             std::copy(part_.begin() + static_cast<std::ptrdiff_t>(filled),
                       part_.begin() + static_cast<std::ptrdiff_t>(n),
@@ -180,8 +180,7 @@ void Mixer::mixBlock(std::int64_t deviceFrame) {
     std::fill(mix_.begin() + static_cast<std::ptrdiff_t>(filled),
               mix_.begin() + static_cast<std::ptrdiff_t>(samples), 0.0f);
     // A boosted equalizer can go past full scale; the device would wrap or clip anyway.
-    for (std::size_t i = 0; i < filled; ++i)
-        mix_[i] = std::clamp(mix_[i], -1.0f, 1.0f);
+    ClampSamples(mix_.data(), filled);
 }
 
 }  // namespace velmo
