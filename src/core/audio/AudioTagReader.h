@@ -1,8 +1,10 @@
 #pragma once
 // Reads a file's title, artist, album and length for the playlist: the length from our
 // decoder (a file the decoder cannot open counts as no track at all), the texts from the
-// tags with TagLib, legacy 8-bit fields decoded as DecodeLegacyTagText says. Safe to call
-// from many worker threads at once.
+// tags, which the decoder module reads with TagLib (legacy 8-bit fields decoded as
+// DecodeLegacyTagText says). Without a usable module a file reads as one whose tags
+// cannot be read. Safe to call from many worker threads at once; never on the main
+// thread, since a read waits for the module as decoder opens do.
 
 #include <string>
 
@@ -11,10 +13,14 @@
 namespace velmo {
 
 class AudioLayer;
+class DecoderLoader;
 
 class AudioTagReader final : public TagReader {
   public:
+    // Reads through `loader`'s module; the shared one unless a test says otherwise.
+    // Making a reader loads nothing.
     explicit AudioTagReader(AudioLayer& layer);
+    AudioTagReader(AudioLayer& layer, DecoderLoader& loader);
     TTags ReadTags(const std::string& fileName) override;
     // The same texts, with the length from the tag library's own quick reading of the
     // stream headers where it has one, and from the decoder otherwise. Adding many files
@@ -24,6 +30,7 @@ class AudioTagReader final : public TagReader {
 
   private:
     AudioLayer& layer_;
+    DecoderLoader& loader_;
 };
 
 }  // namespace velmo

@@ -1,10 +1,15 @@
 #pragma once
 // What a decoder implementation hands the player: the table behind the one C entry point
-// of the decoder module (velmo-decoder.so), or of the same code linked into a program.
-// The module is built by the same compiler from the same headers as the player, so the
-// table may carry C++ types; nothing may throw across it.
+// of the decoder module (velmo-decoder.so), or of the same code linked into a program. It
+// reads audio files both ways: decoding them, and reading their tags with TagLib, which
+// is kept out of the executable for the same reason as FFmpeg. The module is built by the
+// same compiler from the same headers as the player, so the table may carry C++ types;
+// nothing may throw across it.
 
+#include <cstddef>
 #include <memory>
+#include <string>
+#include <string_view>
 
 #include "core/audio/Decoder.h"
 
@@ -12,13 +17,31 @@ namespace velmo {
 
 // Raised whenever the table or the types it passes change: a module of another build is
 // then refused instead of being called with a layout it does not know.
-inline constexpr int kDecoderInterfaceVersion = 1;
+inline constexpr int kDecoderInterfaceVersion = 2;
+
+// Turns the bytes of an 8-bit tag field into UTF-8. False when it could not (the tag
+// library's own Latin-1 reading is then kept).
+using LegacyTextDecoder = bool (*)(std::string_view bytes, std::string& utf8) noexcept;
 
 // What the player tells the implementation. The module has no copy of the player's own
-// globals (its tracing switch, say), so they come this way.
+// globals (its tracing switch, say) nor of its rules for old Chinese tags, so they come
+// this way.
 struct DecoderOptions {
     int interfaceVersion = kDecoderInterfaceVersion;
     bool trace = false;
+    LegacyTextDecoder legacyText = nullptr;  // null: 8-bit fields read as Latin-1
+};
+
+// What the tag library tells of a file without decoding it.
+struct FileTags {
+    std::string title;  // UTF-8, as are the two below
+    std::string artist;
+    std::string album;
+    // From the stream's headers, filled only when asked for and the format has them.
+    bool hasProperties = false;
+    int sampleRate = 0;
+    int channels = 0;
+    int lengthMs = 0;  // 0: not known from the headers
 };
 
 struct DecoderBackend {
@@ -27,6 +50,11 @@ struct DecoderBackend {
                                      const Decoder::Limits& limits, AudioError& error) noexcept;
     // Whether this build of the implementation has the named container.
     bool (*hasDemuxer)(const char* name) noexcept;
+    // Reads the tags of the file at `fileName` into `tags`, and with `withProperties` the
+    // stream headers' figures too. False, with `tags` left empty, when the tag library
+    // does not know the file or cannot read it. Opens whatever it is given: the caller
+    // makes sure it is a regular file.
+    bool (*readTags)(const char* fileName, bool withProperties, FileTags& tags) noexcept;
 };
 
 // The entry point: the table, or null when `options` asks for another interface version.

@@ -6,6 +6,7 @@
 
 #include "core/audio/DecoderBackend.h"
 #include "core/audio/FfmpegDecoder.h"
+#include "core/audio/TagFileReader.h"
 
 namespace velmo {
 namespace {
@@ -26,7 +27,19 @@ bool hasDemuxer(const char* name) noexcept {
     return name && FfmpegDecoder::HasDemuxer(name);
 }
 
-constexpr DecoderBackend kBackend{kDecoderInterfaceVersion, &openDecoder, &hasDemuxer};
+bool readTags(const char* fileName, bool withProperties, FileTags& tags) noexcept {
+    try {
+        if (fileName && ReadFileTags(fileName, withProperties, tags))
+            return true;
+    } catch (...) {
+        // Out of memory, or the tag library gave up on the file some other way: as for a
+        // file it does not know.
+    }
+    tags = FileTags();
+    return false;
+}
+
+constexpr DecoderBackend kBackend{kDecoderInterfaceVersion, &openDecoder, &hasDemuxer, &readTags};
 
 }  // namespace
 }  // namespace velmo
@@ -38,6 +51,7 @@ velmo_decoder_backend(const velmo::DecoderOptions* options) noexcept {
     static std::once_flag logging;
     try {
         std::call_once(logging, [&] { velmo::FfmpegDecoder::SetLogging(options->trace); });
+        velmo::UseLegacyTextDecoder(options->legacyText);
     } catch (...) {
         return nullptr;  // the thread library failed; nothing of the decoder has run
     }

@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "core/audio/DecoderFormats.h"
+#include "core/audio/TagText.h"
 #include "core/base/Trace.h"
 
 namespace velmo {
@@ -34,6 +35,10 @@ std::string usualModulePath() {
         return beside;
     return std::filesystem::weakly_canonical(folder + "/../lib/velmo", error).string() + "/" +
            kDecoderModuleFile;
+}
+
+DecoderOptions optionsForBackend() {
+    return DecoderOptions{kDecoderInterfaceVersion, TraceEnabled(), &DecodeLegacyTagTextInto};
 }
 
 }  // namespace
@@ -64,7 +69,7 @@ std::string DecoderLoader::error() const {
 
 void DecoderLoader::load() {
     const auto started = std::chrono::steady_clock::now();
-    const DecoderOptions options{kDecoderInterfaceVersion, TraceEnabled()};
+    const DecoderOptions options = optionsForBackend();
     DecoderEntryPoint builtIn = folder_ ? nullptr : builtInDecoder.load(std::memory_order_acquire);
     if (builtIn) {
         backend_ = builtIn(&options);
@@ -95,10 +100,10 @@ const DecoderBackend* DecoderLoader::loadModule(const std::string& path) {
         error_ = path + " is not the player's decoder module";
         return nullptr;
     }
-    const DecoderOptions options{kDecoderInterfaceVersion, TraceEnabled()};
+    const DecoderOptions options = optionsForBackend();
     const DecoderBackend* backend = entry(&options);
     if (!backend || backend->interfaceVersion != kDecoderInterfaceVersion || !backend->open ||
-        !backend->hasDemuxer) {
+        !backend->hasDemuxer || !backend->readTags) {
         error_ = path + " belongs to another build of the player";
         return nullptr;
     }
@@ -117,6 +122,12 @@ std::unique_ptr<Decoder> DecoderLoader::open(std::unique_ptr<ByteSource> source,
         return nullptr;
     }
     return decoder->open(std::move(source), outputRate, limits, error);
+}
+
+bool DecoderLoader::readTags(const std::string& fileName, bool withProperties, FileTags& tags) {
+    tags = FileTags();
+    const DecoderBackend* decoder = backend();
+    return decoder && decoder->readTags(fileName.c_str(), withProperties, tags);
 }
 
 std::string DecoderLoader::extraFormatPatterns() {

@@ -2,9 +2,9 @@
 // Finds the decoder: the one linked into the program (registered before main runs), else
 // the module velmo-decoder.so, taken from the executable's folder (the build tree), then
 // from <prefix>/lib/velmo beside its bin/. The player starts loading it on a worker after
-// its first paint; an open that comes earlier waits for the load on its own thread. A
-// module that is missing, foreign or of another build leaves every open failing with
-// AudioError::Codec, and the reason in error().
+// its first paint; an open or a tag read that comes earlier waits for the load on its own
+// thread. A module that is missing, foreign or of another build leaves every open failing
+// with AudioError::Codec and every tag read with nothing, and the reason in error().
 
 #include <atomic>
 #include <mutex>
@@ -43,6 +43,9 @@ class DecoderLoader {
 
     std::unique_ptr<Decoder> open(std::unique_ptr<ByteSource> source, int outputRate,
                                   const Decoder::Limits& limits, AudioError& error);
+    // The file's tags (see DecoderBackend::readTags); false, with `tags` empty, when the
+    // tag library cannot read them or there is no usable module. Waits as open does.
+    bool readTags(const std::string& fileName, bool withProperties, FileTags& tags);
     // The open-file filter's extra patterns. Never waits for the module: before it has
     // loaded every container the decoder may accept is listed, afterwards those it has.
     std::string extraFormatPatterns();

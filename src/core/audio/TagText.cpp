@@ -145,4 +145,13 @@ std::string DecodeLegacyTagText(std::string_view bytes) {
     return latin1ToUtf8(text);
 }
 
+bool DecodeLegacyTagTextInto(std::string_view bytes, std::string& utf8) noexcept {
+    try {
+        utf8 = DecodeLegacyTagText(bytes);
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
 }  // namespace velmo

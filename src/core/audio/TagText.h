@@ -13,6 +13,10 @@ namespace velmo {
 // Latin-1 text; read as Latin-1 (Windows-1252 in 0x80..0x9F) otherwise.
 std::string DecodeLegacyTagText(std::string_view bytes);
 
+// The same for the decoder module, which reads the tags and may not be thrown at: false,
+// with `utf8` untouched, when it could not (out of memory).
+bool DecodeLegacyTagTextInto(std::string_view bytes, std::string& utf8) noexcept;
+
 // Whether the non-ASCII bytes of `bytes` look like accented letters of a Western
 // language rather than double-byte Chinese characters.
 bool LooksLikeLatin1(std::string_view bytes);
