@@ -63,6 +63,29 @@ TEST_F(ScrollTextTest, TheWidthExtentCountsHalfAnEmPerByte) {
     EXPECT_GT(label->TextHeightExtent(), 0);
 }
 
+// The text is measured when an extent is wanted: a font set after the text, by the
+// label's own setters or from outside, is the one measured.
+TEST_F(ScrollTextTest, TheExtentsFollowAFontSetAfterTheText) {
+    const std::vector<std::function<void(TScrollText&)>> enlargements = {
+        [](TScrollText& l) { l.SetFontPixelHeight(30); },
+        [](TScrollText& l) {
+            QFont f = l.font();
+            f.setPixelSize(30);
+            l.setFont(f);
+        },
+    };
+    for (std::size_t i = 0; i < enlargements.size(); ++i) {
+        SCOPED_TRACE(i);
+        label->SetFontPixelHeight(12);
+        label->SetScrollText("WWWWWWWWWWWWWWWWWWWWWWWWW");
+        const int width = label->TextWidthExtent();
+        const int height = label->TextHeightExtent();
+        enlargements[i](*label);
+        EXPECT_GT(label->TextWidthExtent(), width * 2);
+        EXPECT_GT(label->TextHeightExtent(), height);
+    }
+}
+
 TEST_F(ScrollTextTest, TicksMoveTheTextOutAndBackInFromTheRight) {
     label->SetScrollText("ab");  // shorter than the label: it still scrolls and wraps
     const int width = label->TextWidthExtent();

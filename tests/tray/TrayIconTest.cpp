@@ -7,6 +7,7 @@
 #include <QPixmap>
 #include <QWidget>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -86,6 +87,24 @@ TEST(TrayIconDefaults, AFreshIconHasEveryPropertyAtItsDefault) {
     EXPECT_EQ(tray.RestoreOn(), Click::ticLeftDblClick);
     EXPECT_EQ(tray.PopupMenuOn(), Click::ticRightClickUp);
     EXPECT_TRUE(SameImage(tray.ShownIcon(), VelmoAppIcon()));
+}
+
+// The own icon is drawn only when a picture is asked for; every size it was drawn at is
+// offered, and a picture of any size shows the tile, copies of the icon included.
+TEST(TrayIconDefaults, TheOwnIconOffersEveryDrawnSizeAndPaintsEachPicture) {
+    const QIcon icon = VelmoAppIcon();
+    EXPECT_FALSE(icon.isNull());
+    const QList<QSize> expected = {{16, 16}, {22, 22}, {24, 24},   {32, 32},
+                                   {48, 48}, {64, 64}, {128, 128}, {256, 256}};
+    EXPECT_EQ(icon.availableSizes(), expected);
+    const QIcon copy = icon;
+    for (int size : {16, 20, 48, 300}) {
+        SCOPED_TRACE(size);
+        const QImage image = copy.pixmap(size, size).toImage();
+        ASSERT_FALSE(image.isNull());
+        EXPECT_EQ(image.size(), QSize(std::min(size, 256), std::min(size, 256)));
+        EXPECT_EQ(qAlpha(image.pixel(image.width() / 2, image.height() * 3 / 4)), 255);
+    }
 }
 
 TEST_F(TrayIconTest, EachClickRestoresOpensTheMenuOrOnlyTellsAsSet) {

@@ -77,7 +77,7 @@ void TScrollText::SetStep(std::int32_t pixels) {
 void TScrollText::SetScrollText(const std::string& text) {
     text_ = text;
     ForgetLayout();
-    Measure();
+    ForgetMeasure();
     offset_ = 0;
     update();
 }
@@ -170,7 +170,7 @@ void TScrollText::SetFontPixelHeight(int pixels) {
 // The extents belong to the font the text is drawn in; the text keeps its place.
 void TScrollText::FontChanged() {
     ForgetLayout();
-    Measure();
+    ForgetMeasure();
     update();
 }
 
@@ -178,7 +178,10 @@ int TScrollText::TextFlags() const {
     return alignment_ | layout_ | (wordWrap_ ? Qt::TextWordWrap : 0);
 }
 
-void TScrollText::Measure() {
+void TScrollText::Measure() const {
+    if (measured_)
+        return;
+    measured_ = true;
     const QFontMetrics metrics(font());
     const QString text = ToQString(text_);
     const QRect line = metrics.boundingRect(rect(), Qt::AlignLeft | Qt::AlignTop, text);
@@ -203,6 +206,7 @@ void TScrollText::TimerTick() {
     active_ = false;
     timer_.stop();
     bool abort = false;
+    Measure();
     const TScrollMove move =
         ScrollTextMove(direction_, offset_, step_, {textWidth_, textHeight_, width(), height()});
     offset_ = move.offset;
@@ -241,8 +245,10 @@ void TScrollText::resizeEvent(QResizeEvent* event) {
 
 void TScrollText::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
-    if (event->type() == QEvent::FontChange)
+    if (event->type() == QEvent::FontChange) {
         ForgetLayout();
+        ForgetMeasure();
+    }
 }
 
 void TScrollText::showEvent(QShowEvent* event) {

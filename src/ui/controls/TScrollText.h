@@ -74,8 +74,14 @@ class TScrollText : public QWidget {
 
     // The scroll offset in pixels and the measured extents of the text.
     int Offset() const { return offset_; }
-    int TextWidthExtent() const { return textWidth_; }
-    int TextHeightExtent() const { return textHeight_; }
+    int TextWidthExtent() const {
+        Measure();
+        return textWidth_;
+    }
+    int TextHeightExtent() const {
+        Measure();
+        return textHeight_;
+    }
     bool TimerRunning() const { return timer_.isActive(); }
     // One tick of the scroll timer.
     void TimerTick();
@@ -89,7 +95,11 @@ class TScrollText : public QWidget {
 
     // Starts or stops the timer as Active and Interval ask, held while hidden.
     void RunTimer();
-    void Measure();
+    // Measures the text once after a change of text or font, when an extent is first
+    // wanted: the skin sets the font's name and size one after the other, and a title
+    // that no step has moved yet needs no measure before the window's first picture.
+    void Measure() const;
+    void ForgetMeasure() { measured_ = false; }
     int TextFlags() const;
     void FontChanged();
     // Every step draws the same text somewhere else: it is laid out once, when the text,
@@ -109,8 +119,9 @@ class TScrollText : public QWidget {
     TColor color_;
     TColor fontColor_;
     int offset_ = 0;
-    int textWidth_ = 0;
-    int textHeight_ = 0;
+    mutable int textWidth_ = 0;
+    mutable int textHeight_ = 0;
+    mutable bool measured_ = false;
     bool ticking_ = false;
     // Hidden, or in a minimised window: the text keeps its place and no step is taken
     // (a hidden title moving ten times a second woke the player for nothing).

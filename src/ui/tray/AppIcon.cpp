@@ -1,6 +1,7 @@
 #include "ui/tray/AppIcon.h"
 
 #include <QGuiApplication>
+#include <QIconEngine>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
@@ -54,13 +55,54 @@ QPixmap DrawIcon(int size) {
     return pixmap;
 }
 
-}  // namespace
-
-QIcon VelmoAppIcon() {
+QIcon DrawEverySize() {
     QIcon icon;
     for (int size : {16, 22, 24, 32, 48, 64, 128, 256})
         icon.addPixmap(DrawIcon(size));
     return icon;
+}
+
+// The icon is drawn when a picture of it is first asked for, not when it is handed over:
+// the tray takes it while the main window is being made and shows it only after the
+// window's first paint, which the drawing would otherwise delay.
+class DrawnWhenAsked : public QIconEngine {
+  public:
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode,
+               QIcon::State state) override {
+        Drawn().paint(painter, rect, Qt::AlignCenter, mode, state);
+    }
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+        return Drawn().pixmap(size, mode, state);
+    }
+    QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State state,
+                         qreal scale) override {
+        return Drawn().pixmap(size, scale, mode, state);
+    }
+    QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+        return Drawn().actualSize(size, mode, state);
+    }
+    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override {
+        return Drawn().availableSizes(mode, state);
+    }
+    bool isNull() override { return false; }
+    QString key() const override { return QStringLiteral("VelmoDrawnWhenAsked"); }
+    // QIcon owns the engine it is given and each copy it clones.
+    QIconEngine* clone() const override { return new DrawnWhenAsked(*this); }
+
+  private:
+    const QIcon& Drawn() {
+        if (drawn_.isNull())
+            drawn_ = DrawEverySize();
+        return drawn_;
+    }
+
+    QIcon drawn_;
+};
+
+}  // namespace
+
+QIcon VelmoAppIcon() {
+    return QIcon(new DrawnWhenAsked);
 }
 
 QIcon ApplicationIconOrOwn() {
