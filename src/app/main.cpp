@@ -28,6 +28,8 @@
 #include "app/mpris/MprisService.h"
 #include "core/audio/DecoderLoader.h"
 #include "core/base/Workers.h"
+#include "core/net/CryptoLibrary.h"
+#include "core/net/CurlLibrary.h"
 #include "core/shell/CommandLineArguments.h"
 #include "core/shell/Handover.h"
 #include "ui/base/QtMainThread.h"
@@ -161,6 +163,11 @@ int RunPlayer(int argc, char** argv, const std::optional<std::string>& runtime,
     window->AfterFirstPaint([&workers] {
         workers.start([](std::stop_token) -> WorkerRegistry::Completion {
             DecoderLoader::Shared().backend();
+            // Neither are libcurl (with its twenty-odd libraries) and libcrypto linked: the
+            // first request or signature check would load them on its own worker; this
+            // does it ahead of need.
+            CurlLibrary::Shared();
+            CryptoLibrary::Shared();
             return nullptr;
         });
     });

@@ -1,12 +1,11 @@
 #include "core/audio/NetDownload.h"
 
-#include <curl/curl.h>
-
 #include <algorithm>
 #include <cstring>
 
 #include "core/audio/NetPlaylist.h"
 #include "core/base/Trace.h"
+#include "core/net/CurlLibrary.h"
 
 namespace velmo {
 
@@ -19,11 +18,6 @@ constexpr std::int64_t kKeepWholeUpTo = std::int64_t{512} << 20;
 constexpr std::int64_t kKeepBehindReader = std::int64_t{8} << 20;
 constexpr std::int64_t kMaxReserve = std::int64_t{64} << 20;
 constexpr int kPollMs = 200;
-
-void initCurl() {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
 
 AudioError errorOf(CURLcode code) {
     switch (code) {
@@ -47,7 +41,8 @@ AudioError errorOf(CURLcode code) {
 
 NetDownload::NetDownload(std::string url, int timeoutMs, BlockCallback onBlock)
     : url_(std::move(url)), timeoutMs_(timeoutMs), onBlock_(std::move(onBlock)) {
-    initCurl();
+    // libcurl is loaded on the download thread, if it is not yet: the caller may be the
+    // main thread.
     thread_ = std::thread([this] { run(); });
 }
 
@@ -63,38 +58,45 @@ void NetDownload::join() {
 }
 
 void NetDownload::abort() {
+    const CurlFunctions& curl = Curl();
     std::lock_guard lock(mutex_);
     aborted_ = true;
     if (multi_)
-        curl_multi_wakeup(static_cast<CURLM*>(multi_));
+        curl.multi_wakeup(static_cast<CURLM*>(multi_));
     changed_.notify_all();
 }
 
 void NetDownload::run() {
-    CURL* easy = curl_easy_init();
-    CURLM* multi = easy ? curl_multi_init() : nullptr;
+    if (!CurlLibrary::Shared().usable()) {
+        // Told as any other failure to reach the server.
+        finish(AudioError::NoNetwork, false);
+        return;
+    }
+    const CurlFunctions& curl = Curl();
+    CURL* easy = curl.easy_init();
+    CURLM* multi = easy ? curl.multi_init() : nullptr;
     if (!easy || !multi) {
-        curl_easy_cleanup(easy);
+        curl.easy_cleanup(easy);
         finish(AudioError::Memory, false);
         return;
     }
     easy_ = easy;
     const long stallSeconds = std::max(1, (timeoutMs_ + 999) / 1000);
-    curl_easy_setopt(easy, CURLOPT_URL, url_.c_str());
-    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 5L);
-    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(easy, CURLOPT_FAILONERROR, 1L);
-    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(timeoutMs_));
+    curl.easy_setopt(easy, CURLOPT_URL, url_.c_str());
+    curl.easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl.easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl.easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+    curl.easy_setopt(easy, CURLOPT_MAXREDIRS, 5L);
+    curl.easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    curl.easy_setopt(easy, CURLOPT_FAILONERROR, 1L);
+    curl.easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(timeoutMs_));
     // A server that sends nothing for the timeout has stalled.
-    curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, stallSeconds);
-    curl_easy_setopt(easy, CURLOPT_USERAGENT, "Velmo/1.0");
-    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &NetDownload::onData);
-    curl_easy_setopt(easy, CURLOPT_WRITEDATA, this);
-    curl_multi_add_handle(multi, easy);
+    curl.easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl.easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, stallSeconds);
+    curl.easy_setopt(easy, CURLOPT_USERAGENT, "Velmo/1.0");
+    curl.easy_setopt(easy, CURLOPT_WRITEFUNCTION, &NetDownload::onData);
+    curl.easy_setopt(easy, CURLOPT_WRITEDATA, this);
+    curl.multi_add_handle(multi, easy);
     {
         std::lock_guard lock(mutex_);
         multi_ = multi;
@@ -106,15 +108,15 @@ void NetDownload::run() {
             if (aborted_)
                 break;
         }
-        if (curl_multi_perform(multi, &running) != CURLM_OK) {
+        if (curl.multi_perform(multi, &running) != CURLM_OK) {
             result = CURLE_FAILED_INIT;
             break;
         }
         if (running)
-            curl_multi_poll(multi, nullptr, 0, kPollMs, nullptr);
+            curl.multi_poll(multi, nullptr, 0, kPollMs, nullptr);
     }
     int left = 0;
-    while (CURLMsg* msg = curl_multi_info_read(multi, &left))
+    while (CURLMsg* msg = curl.multi_info_read(multi, &left))
         if (msg->msg == CURLMSG_DONE)
             result = msg->data.result;
     bool aborted = false;
@@ -123,9 +125,9 @@ void NetDownload::run() {
         multi_ = nullptr;
         aborted = aborted_;
     }
-    curl_multi_remove_handle(multi, easy);
-    curl_multi_cleanup(multi);
-    curl_easy_cleanup(easy);
+    curl.multi_remove_handle(multi, easy);
+    curl.multi_cleanup(multi);
+    curl.easy_cleanup(easy);
     easy_ = nullptr;
     if (aborted)
         finish(AudioError::Aborted, false);
@@ -171,13 +173,14 @@ std::size_t NetDownload::take(const std::uint8_t* data, std::size_t length) {
 }
 
 void NetDownload::decideKind(const std::uint8_t* data, std::size_t length) {
+    const CurlFunctions& curl = Curl();
     auto* easy = static_cast<CURL*>(easy_);
     curl_off_t announced = -1;
-    curl_easy_getinfo(easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced);
+    curl.easy_getinfo(easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced);
     const char* type = nullptr;
-    curl_easy_getinfo(easy, CURLINFO_CONTENT_TYPE, &type);
+    curl.easy_getinfo(easy, CURLINFO_CONTENT_TYPE, &type);
     const char* effective = nullptr;
-    curl_easy_getinfo(easy, CURLINFO_EFFECTIVE_URL, &effective);
+    curl.easy_getinfo(easy, CURLINFO_EFFECTIVE_URL, &effective);
     const std::string_view head(reinterpret_cast<const char*>(data),
                                 std::min<std::size_t>(length, 64));
     {

@@ -19,6 +19,7 @@ std::string LyricUserAgent() {
 }
 
 HttpReply LyricGet(const std::string& url, const HttpOptions& options) {
+    const CurlFunctions& curl = Curl();
     CurlEasy easy = NewCurlEasy();
     if (!easy) {
         HttpReply reply;
@@ -28,12 +29,12 @@ HttpReply LyricGet(const std::string& url, const HttpOptions& options) {
     const std::string agent = LyricUserAgent();
     CurlHeaderList headers;
     AppendHeader(headers, "Accept: application/json");
-    curl_easy_setopt(easy.get(), CURLOPT_URL, url.c_str());
-    curl_easy_setopt(easy.get(), CURLOPT_USERAGENT, agent.c_str());
-    curl_easy_setopt(easy.get(), CURLOPT_HTTPHEADER, headers.get());
-    curl_easy_setopt(easy.get(), CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(easy.get(), CURLOPT_MAXREDIRS, 5L);
-    curl_easy_setopt(easy.get(), CURLOPT_PROTOCOLS_STR, "http,https");
+    curl.easy_setopt(easy.get(), CURLOPT_URL, url.c_str());
+    curl.easy_setopt(easy.get(), CURLOPT_USERAGENT, agent.c_str());
+    curl.easy_setopt(easy.get(), CURLOPT_HTTPHEADER, headers.get());
+    curl.easy_setopt(easy.get(), CURLOPT_FOLLOWLOCATION, 1L);
+    curl.easy_setopt(easy.get(), CURLOPT_MAXREDIRS, 5L);
+    curl.easy_setopt(easy.get(), CURLOPT_PROTOCOLS_STR, "http,https");
     return PerformTransfer(easy.get(), options);
 }
 

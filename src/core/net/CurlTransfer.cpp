@@ -43,23 +43,25 @@ int AbortWhenStopped(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
 }
 
 void ApplySharedOptions(CURL* easy, ReplySink& sink, const HttpOptions& options) {
-    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);  // several requests run on several threads
-    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS,
+    const CurlFunctions& curl = Curl();
+    curl.easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);  // several requests run on several threads
+    curl.easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS,
                      static_cast<long>(options.connectTimeout.count()));
-    curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(options.totalTimeout.count()));
-    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &CollectBody);
-    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &sink);
-    curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, &AbortWhenStopped);
-    curl_easy_setopt(easy, CURLOPT_XFERINFODATA, &sink);
-    curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
+    curl.easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(options.totalTimeout.count()));
+    curl.easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl.easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl.easy_setopt(easy, CURLOPT_WRITEFUNCTION, &CollectBody);
+    curl.easy_setopt(easy, CURLOPT_WRITEDATA, &sink);
+    curl.easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, &AbortWhenStopped);
+    curl.easy_setopt(easy, CURLOPT_XFERINFODATA, &sink);
+    curl.easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
 }
 
 // The result curl recorded for the one transfer of `multi`.
 CURLcode FinishedResult(CURLM* multi) {
+    const CurlFunctions& curl = Curl();
     int left = 0;
-    while (CURLMsg* msg = curl_multi_info_read(multi, &left))
+    while (CURLMsg* msg = curl.multi_info_read(multi, &left))
         if (msg->msg == CURLMSG_DONE)
             return msg->data.result;
     return CURLE_FAILED_INIT;
@@ -68,47 +70,50 @@ CURLcode FinishedResult(CURLM* multi) {
 // Drives the transfer until it ends or `stop` fires. A stop request wakes the poll, so a
 // worker being shut down lets go of the network at once.
 CURLcode DriveToEnd(CURLM* multi, std::stop_token stop) {
-    std::stop_callback wake(stop, [multi] { curl_multi_wakeup(multi); });
+    const CurlFunctions& curl = Curl();
+    std::stop_callback wake(stop, [&curl, multi] { curl.multi_wakeup(multi); });
     for (;;) {
         int running = 0;
-        if (curl_multi_perform(multi, &running) != CURLM_OK)
+        if (curl.multi_perform(multi, &running) != CURLM_OK)
             return CURLE_FAILED_INIT;
         if (running == 0)
             return FinishedResult(multi);
         if (stop.stop_requested())
             return CURLE_ABORTED_BY_CALLBACK;
-        if (curl_multi_poll(multi, nullptr, 0, kPollMs, nullptr) != CURLM_OK)
+        if (curl.multi_poll(multi, nullptr, 0, kPollMs, nullptr) != CURLM_OK)
             return CURLE_FAILED_INIT;
     }
 }
 
 std::string DescribeFailure(CURLcode code, const ReplySink& sink) {
+    const CurlFunctions& curl = Curl();
     if (sink.overflow)
         return kTooLarge;
     if (code == CURLE_ABORTED_BY_CALLBACK && sink.stop.stop_requested())
         return kCancelled;
-    return curl_easy_strerror(code);
+    return curl.easy_strerror(code);
 }
 
 }  // namespace
 
 HttpReply PerformTransfer(CURL* easy, const HttpOptions& options) {
+    const CurlFunctions& curl = Curl();
     ReplySink sink;
     sink.limit = options.maxReplyBytes;
     sink.stop = options.stop;
     ApplySharedOptions(easy, sink, options);
 
     HttpReply reply;
-    CurlMulti multi(curl_multi_init());
-    if (!multi || curl_multi_add_handle(multi.get(), easy) != CURLM_OK) {
+    CurlMulti multi(curl.multi_init());
+    if (!multi || curl.multi_add_handle(multi.get(), easy) != CURLM_OK) {
         reply.error = "cannot start the request";
         return reply;
     }
     const CURLcode code = DriveToEnd(multi.get(), options.stop);
-    curl_multi_remove_handle(multi.get(), easy);
+    curl.multi_remove_handle(multi.get(), easy);
 
     reply.body = std::move(sink.body);
-    curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &reply.status);
+    curl.easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &reply.status);
     reply.complete = code == CURLE_OK;
     if (!reply.complete) {
         reply.error = DescribeFailure(code, sink);

@@ -36,6 +36,7 @@ std::string PostAddress(std::string_view url) {
 }  // namespace
 
 HttpReply HttpPost(std::string_view url, std::string_view body, const HttpOptions& options) {
+    const CurlFunctions& curl = Curl();
     const std::string address = PostAddress(url);
     if (address.empty())
         return Unstarted("no host in the address");
@@ -46,18 +47,19 @@ HttpReply HttpPost(std::string_view url, std::string_view body, const HttpOption
     CurlHeaderList headers;
     AppendHeader(headers, "Content-Type: application/x-www-form-urlencoded");
     AppendHeader(headers, "Accept: */*");
-    curl_easy_setopt(easy.get(), CURLOPT_URL, address.c_str());
-    curl_easy_setopt(easy.get(), CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_0));
-    curl_easy_setopt(easy.get(), CURLOPT_HTTPHEADER, headers.get());
-    curl_easy_setopt(easy.get(), CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(easy.get(), CURLOPT_MAXREDIRS, 10L);
+    curl.easy_setopt(easy.get(), CURLOPT_URL, address.c_str());
+    curl.easy_setopt(easy.get(), CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_0));
+    curl.easy_setopt(easy.get(), CURLOPT_HTTPHEADER, headers.get());
+    curl.easy_setopt(easy.get(), CURLOPT_FOLLOWLOCATION, 1L);
+    curl.easy_setopt(easy.get(), CURLOPT_MAXREDIRS, 10L);
     // Never a null pointer: with no data curl would read the body from standard input.
-    curl_easy_setopt(easy.get(), CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
-    curl_easy_setopt(easy.get(), CURLOPT_POSTFIELDS, body.empty() ? "" : body.data());
+    curl.easy_setopt(easy.get(), CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
+    curl.easy_setopt(easy.get(), CURLOPT_POSTFIELDS, body.empty() ? "" : body.data());
     return PerformTransfer(easy.get(), options);
 }
 
 HttpReply HttpGet(std::string_view url, const HttpOptions& options) {
+    const CurlFunctions& curl = Curl();
     const std::string address = EscapeUnsafeUrlBytes(Trim(url));
     CurlEasy easy = NewCurlEasy();
     if (!easy)
@@ -68,11 +70,11 @@ HttpReply HttpGet(std::string_view url, const HttpOptions& options) {
     CurlHeaderList headers;
     AppendHeader(headers, "Cache-Control: no-cache");
     AppendHeader(headers, "Pragma: no-cache");
-    curl_easy_setopt(easy.get(), CURLOPT_URL, address.c_str());
-    curl_easy_setopt(easy.get(), CURLOPT_USERAGENT, kGetAgent);
-    curl_easy_setopt(easy.get(), CURLOPT_HTTPHEADER, headers.get());
-    curl_easy_setopt(easy.get(), CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(easy.get(), CURLOPT_MAXREDIRS, 10L);
+    curl.easy_setopt(easy.get(), CURLOPT_URL, address.c_str());
+    curl.easy_setopt(easy.get(), CURLOPT_USERAGENT, kGetAgent);
+    curl.easy_setopt(easy.get(), CURLOPT_HTTPHEADER, headers.get());
+    curl.easy_setopt(easy.get(), CURLOPT_FOLLOWLOCATION, 1L);
+    curl.easy_setopt(easy.get(), CURLOPT_MAXREDIRS, 10L);
     return PerformTransfer(easy.get(), options);
 }
 

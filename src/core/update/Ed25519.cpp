@@ -1,13 +1,10 @@
 #include "core/update/Ed25519.h"
 
-#include <openssl/bio.h>
-#include <openssl/evp.h>
-#include <openssl/pem.h>
-
 #include <memory>
 
 #include "core/base/Files.h"
 #include "core/net/Base64.h"
+#include "core/net/CryptoLibrary.h"
 
 namespace velmo {
 
@@ -16,14 +13,18 @@ namespace {
 constexpr std::size_t kKeyBytes = 32;
 constexpr std::size_t kSignatureBytes = 64;
 
+// Owning handles. Each is made through a table, so it is freed through the same one.
 struct PkeyFree {
-    void operator()(EVP_PKEY* key) const { EVP_PKEY_free(key); }
+    const CryptoFunctions* crypto;
+    void operator()(EVP_PKEY* key) const { crypto->pkey_free(key); }
 };
 struct MdCtxFree {
-    void operator()(EVP_MD_CTX* ctx) const { EVP_MD_CTX_free(ctx); }
+    const CryptoFunctions* crypto;
+    void operator()(EVP_MD_CTX* ctx) const { crypto->md_ctx_free(ctx); }
 };
 struct BioFree {
-    void operator()(BIO* bio) const { BIO_free(bio); }
+    const CryptoFunctions* crypto;
+    void operator()(BIO* bio) const { crypto->bio_free(bio); }
 };
 using Pkey = std::unique_ptr<EVP_PKEY, PkeyFree>;
 using MdCtx = std::unique_ptr<EVP_MD_CTX, MdCtxFree>;
@@ -40,28 +41,29 @@ std::string DecodeExact(std::string_view base64, std::size_t size) {
     return raw.size() == size ? raw : std::string();
 }
 
-Pkey PublicKey(std::string_view publicKeyBase64) {
+Pkey PublicKey(const CryptoFunctions& crypto, std::string_view publicKeyBase64) {
     const std::string raw = DecodeExact(publicKeyBase64, kKeyBytes);
     if (raw.empty())
-        return nullptr;
-    return Pkey(EVP_PKEY_new_raw_public_key(EVP_PKEY_ED25519, nullptr, Bytes(raw), raw.size()));
+        return Pkey(nullptr, {&crypto});
+    return Pkey(crypto.pkey_new_raw_public_key(EVP_PKEY_ED25519, nullptr, Bytes(raw), raw.size()),
+                {&crypto});
 }
 
-SignatureCheck Check(std::string_view message, std::string_view signatureBase64,
-                     std::string_view publicKeyBase64) {
-    Pkey key = PublicKey(publicKeyBase64);
+SignatureCheck Check(const CryptoFunctions& crypto, std::string_view message,
+                     std::string_view signatureBase64, std::string_view publicKeyBase64) {
+    Pkey key = PublicKey(crypto, publicKeyBase64);
     if (!key)
         return SignatureCheck::BadKey;
     const std::string signature = DecodeExact(signatureBase64, kSignatureBytes);
     if (signature.empty())
         return SignatureCheck::Malformed;
-    MdCtx ctx(EVP_MD_CTX_new());
+    MdCtx ctx(crypto.md_ctx_new(), {&crypto});
     // Ed25519 hashes the message itself: no digest is named, and the whole message goes
     // into one call.
-    if (!ctx || EVP_DigestVerifyInit(ctx.get(), nullptr, nullptr, nullptr, key.get()) != 1)
+    if (!ctx || crypto.digest_verify_init(ctx.get(), nullptr, nullptr, nullptr, key.get()) != 1)
         return SignatureCheck::BadSignature;
-    const int ok = EVP_DigestVerify(ctx.get(), Bytes(signature), signature.size(), Bytes(message),
-                                    message.size());
+    const int ok = crypto.digest_verify(ctx.get(), Bytes(signature), signature.size(),
+                                        Bytes(message), message.size());
     return ok == 1 ? SignatureCheck::Valid : SignatureCheck::BadSignature;
 }
 
@@ -69,49 +71,64 @@ SignatureCheck Check(std::string_view message, std::string_view signatureBase64,
 
 bool VerifyEd25519(std::string_view message, std::string_view signatureBase64,
                    std::string_view publicKeyBase64) {
-    return Check(message, signatureBase64, publicKeyBase64) == SignatureCheck::Valid;
+    const CryptoFunctions* crypto = CryptoLibrary::Shared().functions();
+    return crypto &&
+           Check(*crypto, message, signatureBase64, publicKeyBase64) == SignatureCheck::Valid;
 }
 
 SignatureCheck VerifyFileSignature(std::string_view path, std::string_view signatureBase64,
                                    std::string_view publicKeyBase64) {
+    // Asked first: without the library no file is worth reading.
+    const CryptoFunctions* crypto = CryptoLibrary::Shared().functions();
+    if (!crypto)
+        return SignatureCheck::CannotVerify;
     const FileRead file = ReadFile(path);
     if (!file)
         return SignatureCheck::Unreadable;
-    return Check(file.bytes, signatureBase64, publicKeyBase64);
+    return Check(*crypto, file.bytes, signatureBase64, publicKeyBase64);
 }
 
 std::string SignEd25519(std::string_view message, std::string_view privateKeyPem) {
-    Bio bio(BIO_new_mem_buf(privateKeyPem.data(), static_cast<int>(privateKeyPem.size())));
+    const CryptoFunctions* crypto = CryptoLibrary::Shared().functions();
+    if (!crypto)
+        return {};
+    Bio bio(crypto->bio_new_mem_buf(privateKeyPem.data(), static_cast<int>(privateKeyPem.size())),
+            {crypto});
     if (!bio)
         return {};
-    Pkey key(PEM_read_bio_PrivateKey(bio.get(), nullptr, nullptr, nullptr));
-    MdCtx ctx(EVP_MD_CTX_new());
-    if (!key || !ctx || EVP_PKEY_get_id(key.get()) != EVP_PKEY_ED25519 ||
-        EVP_DigestSignInit(ctx.get(), nullptr, nullptr, nullptr, key.get()) != 1)
+    Pkey key(crypto->pem_read_bio_private_key(bio.get(), nullptr, nullptr, nullptr), {crypto});
+    MdCtx ctx(crypto->md_ctx_new(), {crypto});
+    if (!key || !ctx || crypto->pkey_get_id(key.get()) != EVP_PKEY_ED25519 ||
+        crypto->digest_sign_init(ctx.get(), nullptr, nullptr, nullptr, key.get()) != 1)
         return {};
     std::string signature(kSignatureBytes, '\0');
     std::size_t size = signature.size();
-    if (EVP_DigestSign(ctx.get(), reinterpret_cast<unsigned char*>(signature.data()), &size,
-                       Bytes(message), message.size()) != 1)
+    if (crypto->digest_sign(ctx.get(), reinterpret_cast<unsigned char*>(signature.data()), &size,
+                            Bytes(message), message.size()) != 1)
         return {};
     signature.resize(size);
     return Base64Encode(signature);
 }
 
 Ed25519KeyPair GenerateEd25519KeyPair() {
-    Pkey key(EVP_PKEY_Q_keygen(nullptr, nullptr, "ED25519"));
-    Bio bio(BIO_new(BIO_s_mem()));
-    if (!key || !bio ||
-        PEM_write_bio_PrivateKey(bio.get(), key.get(), nullptr, nullptr, 0, nullptr, nullptr) != 1)
+    const CryptoFunctions* crypto = CryptoLibrary::Shared().functions();
+    if (!crypto)
         return {};
+    Pkey key(crypto->pkey_q_keygen(nullptr, nullptr, "ED25519"), {crypto});
+    Bio bio(crypto->bio_new(crypto->bio_s_mem()), {crypto});
+    if (!key || !bio ||
+        crypto->pem_write_bio_private_key(bio.get(), key.get(), nullptr, nullptr, 0, nullptr,
+                                          nullptr) != 1)
+        return {};
+    // What BIO_get_mem_data does, through the table.
     char* data = nullptr;
-    const long length = BIO_get_mem_data(bio.get(), &data);
+    const long length = crypto->bio_ctrl(bio.get(), BIO_CTRL_INFO, 0, &data);
     Ed25519KeyPair pair;
     pair.privatePem.assign(data, static_cast<std::size_t>(length));
     std::string raw(kKeyBytes, '\0');
     std::size_t size = raw.size();
-    if (EVP_PKEY_get_raw_public_key(key.get(), reinterpret_cast<unsigned char*>(raw.data()),
-                                    &size) != 1)
+    if (crypto->pkey_get_raw_public_key(key.get(), reinterpret_cast<unsigned char*>(raw.data()),
+                                        &size) != 1)
         return {};
     pair.publicBase64 = Base64Encode(raw);
     return pair;

@@ -13,18 +13,21 @@ enum class SignatureCheck {
     BadKey,        // the key is not 32 bytes of Base64
     Malformed,     // the signature is not 64 bytes of Base64
     Unreadable,    // the file could not be read
+    CannotVerify,  // the signature library could not be loaded: nothing is verified
 };
 
+// True only for a signature checked and found good (so false without the library).
 bool VerifyEd25519(std::string_view message, std::string_view signatureBase64,
                    std::string_view publicKeyBase64);
 SignatureCheck VerifyFileSignature(std::string_view path, std::string_view signatureBase64,
                                    std::string_view publicKeyBase64);
 
-// Signs with a private key in PEM form; empty when the key cannot be used. Releases sign
-// with the openssl tool; this serves tests and tools that make their own keys.
+// Signs with a private key in PEM form; empty when the key or the library cannot be used.
+// Releases sign with the openssl tool; this serves tests and tools that make their own keys.
 std::string SignEd25519(std::string_view message, std::string_view privateKeyPem);
 
-// A fresh key pair: the private key as PEM and the public key as Base64.
+// A fresh key pair: the private key as PEM and the public key as Base64; both empty when
+// the library cannot be used.
 struct Ed25519KeyPair {
     std::string privatePem;
     std::string publicBase64;

@@ -110,8 +110,9 @@ int ReportProgress(void* user, curl_off_t total, curl_off_t now, curl_off_t, cur
 }
 
 CURLcode FinishedResult(CURLM* multi) {
+    const CurlFunctions& curl = Curl();
     int left = 0;
-    while (CURLMsg* msg = curl_multi_info_read(multi, &left))
+    while (CURLMsg* msg = curl.multi_info_read(multi, &left))
         if (msg->msg == CURLMSG_DONE)
             return msg->data.result;
     return CURLE_FAILED_INIT;
@@ -120,15 +121,16 @@ CURLcode FinishedResult(CURLM* multi) {
 // Runs the transfer until it ends; a stop request wakes the poll, so cancelling lets go
 // of the network at once.
 CURLcode Drive(CURL* easy, std::stop_token stop) {
-    CurlMulti multi(curl_multi_init());
-    if (!multi || curl_multi_add_handle(multi.get(), easy) != CURLM_OK)
+    const CurlFunctions& curl = Curl();
+    CurlMulti multi(curl.multi_init());
+    if (!multi || curl.multi_add_handle(multi.get(), easy) != CURLM_OK)
         return CURLE_FAILED_INIT;
     CURLcode result = CURLE_FAILED_INIT;
     {
-        std::stop_callback wake(stop, [m = multi.get()] { curl_multi_wakeup(m); });
+        std::stop_callback wake(stop, [&curl, m = multi.get()] { curl.multi_wakeup(m); });
         for (;;) {
             int running = 0;
-            if (curl_multi_perform(multi.get(), &running) != CURLM_OK)
+            if (curl.multi_perform(multi.get(), &running) != CURLM_OK)
                 break;
             if (running == 0) {
                 result = FinishedResult(multi.get());
@@ -138,32 +140,33 @@ CURLcode Drive(CURL* easy, std::stop_token stop) {
                 result = CURLE_ABORTED_BY_CALLBACK;
                 break;
             }
-            if (curl_multi_poll(multi.get(), nullptr, 0, kPollMs, nullptr) != CURLM_OK)
+            if (curl.multi_poll(multi.get(), nullptr, 0, kPollMs, nullptr) != CURLM_OK)
                 break;
         }
     }
-    curl_multi_remove_handle(multi.get(), easy);
+    curl.multi_remove_handle(multi.get(), easy);
     return result;
 }
 
 void Configure(CURL* easy, const std::string& address, Sink& sink, const DownloadOptions& options) {
-    curl_easy_setopt(easy, CURLOPT_URL, address.c_str());
-    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 10L);
+    const CurlFunctions& curl = Curl();
+    curl.easy_setopt(easy, CURLOPT_URL, address.c_str());
+    curl.easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    curl.easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl.easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl.easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+    curl.easy_setopt(easy, CURLOPT_MAXREDIRS, 10L);
     // An error page is not an installer.
-    curl_easy_setopt(easy, CURLOPT_FAILONERROR, 1L);
-    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS,
+    curl.easy_setopt(easy, CURLOPT_FAILONERROR, 1L);
+    curl.easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS,
                      static_cast<long>(options.connectTimeout.count()));
-    curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, static_cast<long>(options.stallTimeout.count()));
-    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &WriteBody);
-    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &sink);
-    curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, &ReportProgress);
-    curl_easy_setopt(easy, CURLOPT_XFERINFODATA, &sink);
-    curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
+    curl.easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl.easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, static_cast<long>(options.stallTimeout.count()));
+    curl.easy_setopt(easy, CURLOPT_WRITEFUNCTION, &WriteBody);
+    curl.easy_setopt(easy, CURLOPT_WRITEDATA, &sink);
+    curl.easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, &ReportProgress);
+    curl.easy_setopt(easy, CURLOPT_XFERINFODATA, &sink);
+    curl.easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
 }
 
 DownloadResult Failed(DownloadStatus status, int code, std::string error) {
@@ -192,14 +195,15 @@ DownloadResult DownloadToFile(std::string_view url, const std::string& destFile,
         return Failed(DownloadStatus::FileError, 0, "cannot write the file: " + file.error());
     if (options.stop.stop_requested())
         return Failed(DownloadStatus::Cancelled, 0, "cancelled");
+    const CurlFunctions& curl = Curl();
     if (code == CURLE_HTTP_RETURNED_ERROR) {
         long status = 0;
-        curl_easy_getinfo(easy.get(), CURLINFO_RESPONSE_CODE, &status);
+        curl.easy_getinfo(easy.get(), CURLINFO_RESPONSE_CODE, &status);
         return Failed(DownloadStatus::HttpError, static_cast<int>(status),
                       "HTTP status " + std::to_string(status));
     }
     if (code != CURLE_OK)
-        return Failed(DownloadStatus::NetworkError, code, curl_easy_strerror(code));
+        return Failed(DownloadStatus::NetworkError, code, curl.easy_strerror(code));
     if (!file.commit(destFile))
         return Failed(DownloadStatus::FileError, 0, "cannot store the file: " + file.error());
     return {DownloadStatus::Done, 0, {}};

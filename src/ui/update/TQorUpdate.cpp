@@ -35,8 +35,11 @@ const char* SignatureProblem(SignatureCheck check) {
             return "升级说明中的签名无效，无法验证安装程序，已拒绝运行。";
         case SignatureCheck::Unreadable:
             return "无法读取下载的安装程序，已拒绝运行。";
+        case SignatureCheck::CannotVerify:
+            return "缺少校验签名所需的加密库，无法验证安装程序，已拒绝运行。";
     }
-    return "";
+    // Never empty past the switch: an empty text is taken for a genuine installer.
+    return "无法验证安装程序，已拒绝运行。";
 }
 
 // Verifies the downloaded file and, only when it is genuine, makes it executable for its
