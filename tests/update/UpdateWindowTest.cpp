@@ -15,6 +15,7 @@
 #include <memory>
 #include <thread>
 
+#include "core/net/CryptoLibrary.h"
 #include "core/update/Ed25519.h"
 #include "net/LocalServers.h"
 #include "support/TempDir.h"
@@ -178,6 +179,24 @@ TEST_F(UpdateWindow, RefusedOrFailedDownloadsAreShownAndThePlayerKeepsRunning) {
                       std::filesystem::perms::none)
                 << c.name;
     }
+    std::this_thread::sleep_for(200ms);
+    EXPECT_FALSE(std::filesystem::exists(dir_.file("marker")));
+}
+
+TEST_F(UpdateWindow, AGenuineInstallerIsRefusedWhenItsSignatureCannotBeChecked) {
+    test::ServeWhole(server_.server(), "/up.run", installer_);
+    server_.start();
+    const CryptoLibrary missing = CryptoLibrary::Load("libvelmo-no-such-library.so.1");
+    ScopedCryptoLibraryForTesting use(missing);
+    const std::string data = dir_.file("data/");
+    const Outcome outcome = Run(Offer("/up.run", signature_), data);
+    EXPECT_FALSE(outcome.close);
+    EXPECT_TRUE(outcome.shown.contains(QStringLiteral("缺少校验签名所需的加密库")))
+        << outcome.shown.toStdString();
+    EXPECT_TRUE(outcome.shown.contains(QStringLiteral("播放器将继续运行")));
+    for (const auto& entry : std::filesystem::directory_iterator(data + "update"))
+        EXPECT_EQ(entry.status().permissions() & std::filesystem::perms::owner_exec,
+                  std::filesystem::perms::none);
     std::this_thread::sleep_for(200ms);
     EXPECT_FALSE(std::filesystem::exists(dir_.file("marker")));
 }
