@@ -15,6 +15,9 @@ static_assert(RecentOutput::kFrames >=
 
 namespace {
 constexpr std::int64_t kMicros = 1'000'000;
+// What a long buffer keeps when the writer sleeps: enough that a writer woken late (a
+// busy machine) still finds sound queued, so the position never stalls.
+constexpr std::int64_t kKeptMillis = 150;
 // How long a paused writer sleeps before it looks again (a resume wakes it sooner).
 constexpr std::int64_t kPausedSleepMicros = 3600 * kMicros;
 }  // namespace
@@ -25,7 +28,17 @@ NullOutput::NullOutput(OutputFormat format, std::shared_ptr<AudioClock> clock, i
       clock_(std::move(clock)),
       capacity_(std::max(1, bufferFrames)),
       controls_(controls),
+      refillFrames_(refillFramesFor(capacity_, format.rate)),
       lastMicros_(clock_->nowMicros()) {}
+
+// Like a sound card's periods: the writer sleeps until a good part of the buffer is free,
+// so that one wake-up takes several blocks rather than one. A short buffer keeps a quarter
+// of itself; a long one only what covers a late wake-up, since every wake-up costs more
+// than the rendering it does.
+std::int64_t NullOutput::refillFramesFor(std::int64_t capacity, int rate) {
+    const std::int64_t kept = std::min(capacity / 4, rate * kKeptMillis / 1000);
+    return capacity - kept;
+}
 
 std::unique_ptr<NullOutput> NullOutput::forSilentPlayer(OutputFormat format) {
     return std::make_unique<NullOutput>(format, std::make_shared<SteadyAudioClock>(),
@@ -68,9 +81,7 @@ bool NullOutput::write(const float* samples, std::int64_t frames) {
             frames -= n;
             continue;
         }
-        // Like a sound card's periods: wait until three quarters of the buffer are free,
-        // so that one wake-up takes several blocks rather than one.
-        sleepUntilConsumed(lock, std::max(std::min(frames, capacity_), capacity_ * 3 / 4));
+        sleepUntilConsumed(lock, std::max(std::min(frames, capacity_), refillFrames_));
     }
     return !interrupted_;
 }

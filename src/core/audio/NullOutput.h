@@ -16,7 +16,7 @@ class NullOutput final : public OutputDevice {
   public:
     static constexpr int kDefaultBufferFrames = 4096;  // about 93 ms at 44.1 kHz
     // What the player plays on when there is no sound server (1.3 s). Nobody hears it, so
-    // a long buffer costs nothing but lets the mixer sleep about a second between its
+    // a long buffer costs nothing but lets the mixer sleep over a second between its
     // bursts (each wake-up costs more than the rendering it does); the device follows
     // pauses and seeks at once, so the position shown is the same as with a sound server.
     static constexpr int kSilentPlayerBufferFrames = 57344;
@@ -48,6 +48,7 @@ class NullOutput final : public OutputDevice {
     const OutputFormat& format() const { return format_; }
 
   private:
+    static std::int64_t refillFramesFor(std::int64_t capacity, int rate);
     void consumeElapsed() const;
     // Sleeps (unlocked) until `frames` frames more can have been consumed, or for good
     // while paused; a wake of the clock ends it early.
@@ -57,6 +58,7 @@ class NullOutput final : public OutputDevice {
     const std::shared_ptr<AudioClock> clock_;
     const std::int64_t capacity_;
     const Controls controls_;
+    const std::int64_t refillFrames_;  // free space the writer waits for when full
     mutable std::mutex mutex_;
     bool paused_ = false;
     mutable std::int64_t lastMicros_ = 0;
