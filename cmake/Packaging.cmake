@@ -70,10 +70,10 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_PACKAGE_SECTION sound)
 set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE amd64)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "http://localhost/")
-# The libraries the programs link (Qt, FFmpeg, PulseAudio, TagLib, libxml2, SQLite) are
-# found by dpkg-shlibdeps; Qt's platform plug-ins, libcurl and libcrypto are loaded at run
-# time, so they are named here.
+# The libraries the programs link (Qt, FFmpeg, TagLib, libxml2, SQLite) are found by
+# dpkg-shlibdeps; Qt's platform plug-ins, libcurl, libcrypto and PulseAudio's client
+# library are loaded at run time, so they are named here.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, libcurl4, libssl3")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, libcurl4, libssl3, libpulse0")
 set(CPACK_GENERATOR DEB)
 include(CPack)

@@ -149,7 +149,8 @@ OutputFactory FactoryFor(Device device) {
         OutputChoice choice;
         if (device == Device::Pulse) {
             std::string error;
-            choice.device = PulseOutput::connect(format, error, PulseBufferingFromEnv());
+            choice.device =
+                PulseOutput::connect(format, error, PulseOptions{PulseBufferingFromEnv()});
         } else if (device == Device::SilentPlayer) {
             choice.device = NullOutput::forSilentPlayer(format);
         } else {

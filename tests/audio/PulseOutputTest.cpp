@@ -1,9 +1,13 @@
 // The engine through a real PulseAudio server: the test starts a private server with a
 // null sink, plays a tone and records the sink's monitor. Without a server it skips.
+// Then what takes the place of a server that cannot be reached.
 
 #include <gtest/gtest.h>
 #include <pulse/simple.h>
 #include <signal.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
@@ -16,6 +20,7 @@
 
 #include "audio/AudioTestSupport.h"
 #include "core/audio/OutputChoice.h"
+#include "core/audio/PulseLibrary.h"
 #include "core/audio/PulseOutput.h"
 #include "core/audio/TAudioEngine.h"
 #include "core/base/Workers.h"
@@ -334,20 +339,165 @@ class ScopedEnv {
 
 }  // namespace
 
-TEST(PulseOutput, WithoutASoundServerTheNullDevicePlaysAndSaysSo) {
-    ScopedEnv server("PULSE_SERVER", "unix:/nonexistent/velmo-test/native");
+namespace {
+
+// A socket where a sound server would be that takes every connection and never says a
+// word: a server that hangs. With `hangUp`, it closes each connection at once instead.
+class SilentServer {
+  public:
+    explicit SilentServer(bool hangUp = false) : hangUp_(hangUp) {
+        listener_ = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        const std::string path = dir_.file("native");
+        std::snprintf(address.sun_path, sizeof address.sun_path, "%s", path.c_str());
+        if (::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+            ::listen(listener_, 8) == 0)
+            thread_ = std::thread([this] { acceptAll(); });
+    }
+    ~SilentServer() {
+        ::shutdown(listener_, SHUT_RDWR);
+        if (thread_.joinable())
+            thread_.join();
+        for (int fd : accepted_)
+            ::close(fd);
+        ::close(listener_);
+    }
+    std::string server() const { return "unix:" + dir_.file("native"); }
+
+  private:
+    void acceptAll() {
+        for (int fd; (fd = ::accept(listener_, nullptr, nullptr)) >= 0;) {
+            if (hangUp_)
+                ::close(fd);
+            else
+                accepted_.push_back(fd);
+        }
+    }
+
+    TempDir dir_;
+    const bool hangUp_;
+    int listener_ = -1;
+    std::vector<int> accepted_;
+    std::thread thread_;
+};
+
+constexpr auto kQuickLimit = 1000ms;
+
+}  // namespace
+
+// Whatever keeps the sound server out of reach, the player plays on the null device and
+// tells the user, unless it was told to insist on the server.
+TEST(PulseOutput, AnUnusableLibraryOrServerMeansTheNullDeviceAndTheNotice) {
+    SilentServer silent;
+    SilentServer hangingUp(true);
+    const auto missing = PulseLibrary::Load("libvelmo-no-such-library.so.0");
+    const auto foreign = PulseLibrary::Load("libm.so.6");
+    EXPECT_FALSE(missing->usable());
+    EXPECT_FALSE(foreign->usable());
+    EXPECT_NE(foreign->error().find("lacks pa_"), std::string::npos) << foreign->error();
+    struct Case {
+        const char* what;
+        const PulseLibrary* library;
+        std::string server;
+    };
+    const Case cases[] = {
+        {"the library is missing", missing.get(), silent.server()},
+        {"the library lacks a function", foreign.get(), silent.server()},
+        {"nothing listens", nullptr, "unix:/nonexistent/velmo-test/native"},
+        {"the server hangs up", nullptr, hangingUp.server()},
+        {"the server never answers", nullptr, silent.server()},
+    };
+    const OutputFormat format;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScopedEnv server("PULSE_SERVER", c.server.c_str());
+        PulseOptions options;
+        options.timeLimit = kQuickLimit;
+        options.library = c.library;
+        {
+            ScopedEnv automatic("VELMO_AUDIO", nullptr);
+            const auto started = std::chrono::steady_clock::now();
+            OutputChoice choice = ChooseOutput(format, {}, options);
+            EXPECT_LT(std::chrono::steady_clock::now() - started, kQuickLimit + 4s);
+            ASSERT_NE(choice.device, nullptr);
+            EXPECT_STREQ(choice.device->name(), "null");
+            EXPECT_EQ(choice.notice, kNoSoundServerNotice);
+        }
+        {
+            ScopedEnv insist("VELMO_AUDIO", "pulse");
+            OutputChoice choice = ChooseOutput(format, {}, options);
+            EXPECT_EQ(choice.device, nullptr);
+            EXPECT_EQ(choice.notice, "");
+        }
+    }
+}
+
+// The engine's start waits for no sound server: a song played at once plays (silently,
+// once the server has had its time), and the notice reaches the main thread later.
+TEST(PulseOutput, TheEngineStartsAndPlaysWhileTheServerSaysNothing) {
+    SilentServer silent;
+    ScopedEnv server("PULSE_SERVER", silent.server().c_str());
+    ScopedEnv automatic("VELMO_AUDIO", nullptr);
+    TempDir dir;
+    dir.write("tone.wav", MakeSineWav({.seconds = 0.3}));
+    ManualMainLoop loop;
+    WorkerRegistry workers(loop);
+    ManualTimers timers;
+    AudioLayer layer;
     {
-        ScopedEnv automatic("VELMO_AUDIO", nullptr);
-        AudioLayer layer;
-        ASSERT_TRUE(layer.OpenOutput(AudioLayer::kDefaultDevice, 44100));
+        const auto started = std::chrono::steady_clock::now();
+        TAudioEngine engine(layer, loop, workers, timers);
+        EXPECT_LT(std::chrono::steady_clock::now() - started, 1s);
+        EXPECT_EQ(layer.OutputName(), "");
+        EXPECT_EQ(engine.OutputNotice(), "");
+        std::string notice;
+        engine.OnOutputNotice = [&](const std::string& text) { notice = text; };
+        bool ended = false;
+        engine.OnEnd = [&](int) { ended = true; };
+        engine.Play(dir.file("tone.wav"));
+        ASSERT_TRUE(loop.pumpUntil([&] { return engine.State() == TAudioEngine::kPlaying; }));
+        EXPECT_EQ(engine.GetPosition(), 0);
+        ASSERT_TRUE(loop.pumpUntil([&] { return !notice.empty(); }, 15000));
+        EXPECT_EQ(notice, kNoSoundServerNotice);
+        EXPECT_EQ(engine.OutputNotice(), kNoSoundServerNotice);
         EXPECT_EQ(layer.OutputName(), "null");
-        EXPECT_EQ(layer.OutputNotice(), kNoSoundServerNotice);
+        EXPECT_TRUE(loop.pumpUntil([&] { return ended; }, 5000));
     }
+    workers.shutdown();
+}
+
+TEST(PulseOutput, ClosingWhileTheServerSaysNothingDoesNotWaitOutTheTimeLimit) {
+    SilentServer silent;
+    ScopedEnv server("PULSE_SERVER", silent.server().c_str());
+    ScopedEnv automatic("VELMO_AUDIO", nullptr);
+    TempDir dir;
+    dir.write("tone.wav", MakeSineWav({.seconds = 0.3}));
+    AudioLayer layer;
+    ASSERT_TRUE(layer.OpenOutput(AudioLayer::kDefaultDevice, 44100));
+    const AudioHandle h = layer.OpenFileStream(dir.file("tone.wav"));
+    ASSERT_TRUE(layer.PlayStream(h, false));  // the mixer waits for the device
+    std::this_thread::sleep_for(100ms);
+    const auto closing = std::chrono::steady_clock::now();
+    EXPECT_TRUE(layer.CloseOutput());
+    EXPECT_LT(std::chrono::steady_clock::now() - closing, 1s);
+}
+
+TEST(PulseOutput, InsistingOnAnAbsentServerIsAnOutputFailure) {
+    ScopedEnv server("PULSE_SERVER", "unix:/nonexistent/velmo-test/native");
+    ScopedEnv insist("VELMO_AUDIO", "pulse");
+    ManualMainLoop loop;
+    WorkerRegistry workers(loop);
+    ManualTimers timers;
+    AudioLayer layer;
     {
-        // Insisting on the sound server is an output failure.
-        ScopedEnv insist("VELMO_AUDIO", "pulse");
-        AudioLayer layer;
-        EXPECT_FALSE(layer.OpenOutput(AudioLayer::kDefaultDevice, 44100));
-        EXPECT_EQ(AudioLayer::LastError(), static_cast<int>(AudioError::Driver));
+        TAudioEngine engine(layer, loop, workers, timers);
+        std::vector<std::pair<int, int>> errors;
+        engine.OnError = [&](int code, int detail) { errors.emplace_back(code, detail); };
+        ASSERT_TRUE(loop.pumpUntil([&] { return !errors.empty(); }));
+        EXPECT_EQ(errors.front(),
+                  std::make_pair(TAudioEngine::kStopped, TAudioEngine::kOutputFailed));
+        EXPECT_EQ(engine.OutputNotice(), "");
     }
+    workers.shutdown();
 }

@@ -48,7 +48,12 @@ std::int64_t bytesPerFrame(const Decoder::Info& info) {
 
 AudioLayer::AudioLayer(OutputFactory chooseOutput) : chooseOutput_(std::move(chooseOutput)) {}
 
-AudioLayer::AudioLayer() : AudioLayer(&ChooseOutput) {}
+AudioLayer::AudioLayer(SlowOutputFactory chooseLater) : chooseLater_(std::move(chooseLater)) {}
+
+AudioLayer::AudioLayer()
+    : AudioLayer(SlowOutputFactory([](const OutputFormat& format, std::stop_token stop) {
+          return ChooseOutput(format, stop);
+      })) {}
 
 AudioLayer::~AudioLayer() {
     CloseOutput();
@@ -72,6 +77,20 @@ bool AudioLayer::OpenOutput(int device, int rate) {
     if (rate < 8000 || rate > 192000)
         return fail(AudioError::IllegalParam, false);
     const OutputFormat format{rate, 2};
+    if (device != kNoSoundDevice && chooseLater_) {
+        // The choosing thread reports under outputMutex_, so not before this is done.
+        outputChosen_ = false;
+        chosenDevice_ = nullptr;
+        notice_.clear();
+        outputName_.clear();
+        auto deferred = std::make_unique<DeferredOutput>(
+            format, chooseLater_, [this](OutputDevice* chosen, const std::string& notice) {
+                outputChosen(chosen, notice);
+            });
+        rate_ = rate;
+        mixer_ = std::make_shared<Mixer>(std::move(deferred), format);
+        return succeed(true);
+    }
     OutputChoice choice;
     if (device == kNoSoundDevice)
         choice.device = std::make_unique<NullOutput>(format, std::make_shared<SteadyAudioClock>());
@@ -79,11 +98,44 @@ bool AudioLayer::OpenOutput(int device, int rate) {
         choice = chooseOutput_(format);
     if (!choice.device)
         return fail(AudioError::Driver, false);
+    outputChosen_ = true;
+    chosenDevice_ = choice.device.get();
     notice_ = choice.notice;
     outputName_ = choice.device->name();
     rate_ = rate;
     mixer_ = std::make_shared<Mixer>(std::move(choice.device), format);
     return succeed(true);
+}
+
+void AudioLayer::outputChosen(OutputDevice* device, const std::string& notice) {
+    std::function<void(bool)> callback;
+    {
+        std::lock_guard lock(outputMutex_);
+        outputChosen_ = true;
+        chosenDevice_ = device;
+        notice_ = notice;
+        outputName_ = device ? device->name() : "";
+        callback = std::move(whenChosen_);
+        whenChosen_ = nullptr;
+    }
+    if (device)
+        Trace("audio", "output chosen: " + std::string(device->name()));
+    if (callback)
+        callback(device != nullptr);
+}
+
+void AudioLayer::WhenOutputChosen(std::function<void(bool usable)> callback) {
+    bool usable = false;
+    {
+        std::lock_guard lock(outputMutex_);
+        if (!outputChosen_) {
+            whenChosen_ = std::move(callback);
+            return;
+        }
+        usable = chosenDevice_ != nullptr;
+    }
+    if (callback)
+        callback(usable);
 }
 
 bool AudioLayer::StartOutput() {
@@ -111,7 +163,13 @@ bool AudioLayer::CloseOutput() {
         std::lock_guard lock(outputMutex_);
         closing = std::move(mixer_);
     }
-    closing.reset();  // joins the output thread
+    closing.reset();  // joins the output thread (and the choosing one)
+    std::lock_guard lock(outputMutex_);
+    outputChosen_ = false;
+    chosenDevice_ = nullptr;
+    notice_.clear();
+    outputName_.clear();
+    whenChosen_ = nullptr;
     return succeed(true);
 }
 
@@ -141,8 +199,8 @@ bool AudioLayer::OutputSettled() const {
 }
 
 OutputDevice* AudioLayer::Output() {
-    auto m = mixer();
-    return m ? &m->device() : nullptr;
+    std::lock_guard lock(outputMutex_);
+    return chosenDevice_;
 }
 
 // --- formats and network settings ----------------------------------------------------

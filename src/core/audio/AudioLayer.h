@@ -16,6 +16,7 @@
 #include <string>
 
 #include "core/audio/AudioError.h"
+#include "core/audio/DeferredOutput.h"
 #include "core/audio/Equalizer.h"
 #include "core/audio/HandleTable.h"
 #include "core/audio/OutputDevice.h"
@@ -39,9 +40,14 @@ class AudioLayer {
     // then says whether all the server sent arrived (not after a failure or a free).
     using DownloadCallback = std::function<void(const std::uint8_t*, std::size_t, bool)>;
 
-    // `chooseOutput` picks the device when the output is opened (tests pass a null
-    // device with a clock they drive).
+    // `chooseOutput` picks the device when the output is opened, on the opening thread
+    // (tests pass a null device with a clock they drive).
     explicit AudioLayer(OutputFactory chooseOutput);
+    // `chooseLater` picks it on a thread of its own: the output opens at once, and what
+    // plays before the device is chosen waits for it.
+    explicit AudioLayer(SlowOutputFactory chooseLater);
+    // The sound server when it answers, else the null device (see OutputChoice.h), chosen
+    // later as above: the sound server may take seconds to answer, or never answer.
     AudioLayer();
     ~AudioLayer();
     AudioLayer(const AudioLayer&) = delete;
@@ -52,15 +58,22 @@ class AudioLayer {
 
     // --- output -----------------------------------------------------------------------
     // Opens the output at `rate` frames per second. When the sound server does not answer
-    // the null device is used and OutputNotice() says so.
+    // the null device is used and OutputNotice() says so. The device may be chosen after
+    // this returns (see WhenOutputChosen).
     bool OpenOutput(int device, int rate);
+    // `callback` runs once the output's device is chosen, on the thread that chose it (at
+    // once on this thread when it already is): `usable` is false when there is none (the
+    // sound server insisted on and absent), and nothing will then be heard or played on.
+    // It must not close the output. A later call replaces an earlier one not yet run.
+    void WhenOutputChosen(std::function<void(bool usable)> callback);
     bool StartOutput();
     bool StopOutput();
     // Frees every stream and closes the output.
     bool CloseOutput();
-    // A sentence for the user about the output ("" when all is as expected).
+    // A sentence for the user about the output ("" when all is as expected, and until the
+    // device is chosen).
     std::string OutputNotice() const;
-    // "pulse" or "null" ("" before OpenOutput).
+    // "pulse" or "null" ("" until the device is chosen, and after CloseOutput).
     std::string OutputName() const;
 
     // --- formats and network settings ------------------------------------------------
@@ -113,6 +126,7 @@ class AudioLayer {
     // --- for tests ------------------------------------------------------------------------
     // True when the output thread waits for the device clock or for a stream to start.
     bool OutputSettled() const;
+    // The chosen device (null until it is chosen).
     OutputDevice* Output();
 
   private:
@@ -121,6 +135,7 @@ class AudioLayer {
     std::int64_t playedFrames() const;
     AudioHandle addStream(std::shared_ptr<LayerStream> stream);
     void freeAllStreams();
+    void outputChosen(OutputDevice* device, const std::string& notice);
 
     struct EffectRef {
         AudioHandle stream;
@@ -128,10 +143,15 @@ class AudioLayer {
     };
 
     const OutputFactory chooseOutput_;
+    const SlowOutputFactory chooseLater_;
     mutable std::mutex outputMutex_;
     std::shared_ptr<Mixer> mixer_;
+    // What is known of the device; the choosing thread writes it, under outputMutex_.
+    bool outputChosen_ = false;
+    OutputDevice* chosenDevice_ = nullptr;
     std::string notice_;
     std::string outputName_;
+    std::function<void(bool)> whenChosen_;
     std::atomic<int> rate_{44100};
     std::atomic<bool> followPlaylists_{false};
     std::atomic<int> prebufferPercent_{0};

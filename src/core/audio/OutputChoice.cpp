@@ -4,12 +4,12 @@
 #include <string>
 
 #include "core/audio/NullOutput.h"
-#include "core/audio/PulseOutput.h"
 #include "core/base/Trace.h"
 
 namespace velmo {
 
-OutputChoice ChooseOutput(const OutputFormat& format) {
+OutputChoice ChooseOutput(const OutputFormat& format, std::stop_token stop,
+                          const PulseOptions& pulse) {
     const char* env = std::getenv("VELMO_AUDIO");
     const std::string wanted = env ? env : "";
     OutputChoice choice;
@@ -18,7 +18,7 @@ OutputChoice ChooseOutput(const OutputFormat& format) {
         return choice;
     }
     std::string error;
-    choice.device = PulseOutput::connect(format, error);
+    choice.device = PulseOutput::connect(format, error, pulse, stop);
     if (choice.device || wanted == "pulse") {
         if (!choice.device)
             Trace("audio", "no sound server: " + error);

@@ -1,14 +1,10 @@
 #include "core/audio/PulseOutput.h"
 
-#include <pulse/context.h>
-#include <pulse/error.h>
-#include <pulse/stream.h>
-#include <pulse/thread-mainloop.h>
-
 #include <algorithm>
 #include <chrono>
 #include <string>
 
+#include "core/audio/PulseLibrary.h"
 #include "core/base/Trace.h"
 
 namespace velmo {
@@ -27,116 +23,149 @@ std::uint32_t bytesFor(const OutputFormat& f, int ms) {
                                       static_cast<std::int64_t>(sizeof(float)));
 }
 
-void drop(pa_operation* operation) {
-    if (operation)
-        pa_operation_unref(operation);
-}
-
 }  // namespace
 
 // The connection thread's lock: every call into the client library and every field the
 // callbacks touch is under it. Never taken on the connection thread itself.
 class PulseOutput::Lock {
   public:
-    explicit Lock(pa_threaded_mainloop* loop) : loop_(loop) { pa_threaded_mainloop_lock(loop_); }
+    explicit Lock(const PulseOutput& out) : pa_(out.pa_), loop_(out.loop_) {
+        pa_.threaded_mainloop_lock(loop_);
+    }
     ~Lock() {
         if (held_)
-            pa_threaded_mainloop_unlock(loop_);
+            pa_.threaded_mainloop_unlock(loop_);
     }
     Lock(const Lock&) = delete;
     Lock& operator=(const Lock&) = delete;
     void unlock() {
-        pa_threaded_mainloop_unlock(loop_);
+        pa_.threaded_mainloop_unlock(loop_);
         held_ = false;
     }
     void lock() {
-        pa_threaded_mainloop_lock(loop_);
+        pa_.threaded_mainloop_lock(loop_);
         held_ = true;
     }
     // Releases the lock until a callback signals.
-    void wait() { pa_threaded_mainloop_wait(loop_); }
+    void wait() { pa_.threaded_mainloop_wait(loop_); }
 
   private:
+    const PulseLibrary& pa_;
     pa_threaded_mainloop* loop_;
     bool held_ = true;
 };
 
 std::unique_ptr<PulseOutput> PulseOutput::connect(const OutputFormat& format, std::string& error,
-                                                  Buffering buffering) {
-    std::unique_ptr<PulseOutput> output(new PulseOutput(format, buffering));
-    if (!output->open(error))
+                                                  const PulseOptions& options,
+                                                  std::stop_token stop) {
+    const PulseLibrary& library = options.library ? *options.library : PulseLibrary::Shared();
+    if (!library.usable()) {
+        error = library.error();
+        return nullptr;
+    }
+    std::unique_ptr<PulseOutput> output(new PulseOutput(format, library, options.buffering));
+    if (!output->open(error, options.timeLimit, stop))
         return nullptr;
     return output;
 }
 
-PulseOutput::PulseOutput(const OutputFormat& format, Buffering buffering)
-    : format_(format), buffering_(buffering) {}
+PulseOutput::PulseOutput(const OutputFormat& format, const PulseLibrary& library,
+                         Buffering buffering)
+    : pa_(library), format_(format), buffering_(buffering) {}
 
 PulseOutput::~PulseOutput() {
     if (!loop_)
         return;
     // Once the thread is stopped nothing else touches the connection: no lock needed.
-    pa_threaded_mainloop_stop(loop_);
+    pa_.threaded_mainloop_stop(loop_);
     if (stream_) {
-        pa_stream_set_state_callback(stream_, nullptr, nullptr);
-        pa_stream_set_write_callback(stream_, nullptr, nullptr);
-        pa_stream_disconnect(stream_);
-        pa_stream_unref(stream_);
+        pa_.stream_set_state_callback(stream_, nullptr, nullptr);
+        pa_.stream_set_write_callback(stream_, nullptr, nullptr);
+        pa_.stream_disconnect(stream_);
+        pa_.stream_unref(stream_);
     }
     if (context_) {
-        pa_context_set_state_callback(context_, nullptr, nullptr);
-        pa_context_disconnect(context_);
-        pa_context_unref(context_);
+        pa_.context_set_state_callback(context_, nullptr, nullptr);
+        pa_.context_disconnect(context_);
+        pa_.context_unref(context_);
     }
-    pa_threaded_mainloop_free(loop_);
+    pa_.threaded_mainloop_free(loop_);
 }
 
-bool PulseOutput::open(std::string& error) {
-    loop_ = pa_threaded_mainloop_new();
+bool PulseOutput::open(std::string& error, std::chrono::milliseconds timeLimit,
+                       std::stop_token stop) {
+    loop_ = pa_.threaded_mainloop_new();
     if (!loop_) {
         error = "out of memory";
         return false;
     }
-    context_ = pa_context_new(pa_threaded_mainloop_get_api(loop_), "Velmo");
+    context_ = pa_.context_new(pa_.threaded_mainloop_get_api(loop_), "Velmo");
     if (!context_) {
         error = "out of memory";
         return false;
     }
-    pa_context_set_state_callback(context_, &PulseOutput::onContextState, this);
-    if (pa_context_connect(context_, nullptr, PA_CONTEXT_NOFLAGS, nullptr) < 0) {
-        error = pa_strerror(pa_context_errno(context_));
+    pa_.context_set_state_callback(context_, &PulseOutput::onContextState, this);
+    if (pa_.context_connect(context_, nullptr, PA_CONTEXT_NOFLAGS, nullptr) < 0) {
+        error = pa_.strerror(pa_.context_errno(context_));
         return false;
     }
-    if (pa_threaded_mainloop_start(loop_) < 0) {
+    if (pa_.threaded_mainloop_start(loop_) < 0) {
         error = "the connection thread did not start";
         return false;
     }
-    Lock lock(loop_);
+    // Whoever closes the player meanwhile need not wait out the time limit.
+    std::stop_callback closing(stop, [this] { giveUp("given up: the player is closing"); });
+    Lock lock(*this);
+    // A server may take the connection and never answer: the waits below end when the
+    // time is up, on the connection's own clock.
+    const auto limitMicros =
+        std::chrono::duration_cast<std::chrono::microseconds>(timeLimit).count();
+    pa_time_event* limit = pa_.context_rttime_new(
+        context_,
+        pa_.rtclock_now() + static_cast<pa_usec_t>(std::max<std::int64_t>(limitMicros, 0)),
+        &PulseOutput::onTimeLimit, this);
+    const bool opened = waitForContext(lock, error) && openStream(lock, error);
+    if (limit)
+        pa_.threaded_mainloop_get_api(loop_)->time_free(limit);
+    return opened;
+}
+
+void PulseOutput::giveUp(const char* why) {
+    Lock lock(*this);
+    if (!gaveUp_)
+        gaveUp_ = why;
+    pa_.threaded_mainloop_signal(loop_, 0);
+}
+
+bool PulseOutput::waitForContext(Lock& lock, std::string& error) {
     for (;;) {
-        const pa_context_state_t state = pa_context_get_state(context_);
+        const pa_context_state_t state = pa_.context_get_state(context_);
         if (state == PA_CONTEXT_READY)
-            break;
+            return true;
         if (!PA_CONTEXT_IS_GOOD(state)) {
-            error = pa_strerror(pa_context_errno(context_));
+            error = pa_.strerror(pa_.context_errno(context_));
+            return false;
+        }
+        if (gaveUp_) {
+            error = gaveUp_;
             return false;
         }
         lock.wait();
     }
-    return openStream(error);
 }
 
-bool PulseOutput::openStream(std::string& error) {
+bool PulseOutput::openStream(Lock& lock, std::string& error) {
     pa_sample_spec sampleFormat{};
     sampleFormat.format = PA_SAMPLE_FLOAT32LE;
     sampleFormat.rate = static_cast<std::uint32_t>(format_.rate);
     sampleFormat.channels = static_cast<std::uint8_t>(format_.channels);
-    stream_ = pa_stream_new(context_, "Music", &sampleFormat, nullptr);
+    stream_ = pa_.stream_new(context_, "Music", &sampleFormat, nullptr);
     if (!stream_) {
-        error = pa_strerror(pa_context_errno(context_));
+        error = pa_.strerror(pa_.context_errno(context_));
         return false;
     }
-    pa_stream_set_state_callback(stream_, &PulseOutput::onStreamState, this);
-    pa_stream_set_write_callback(stream_, &PulseOutput::onWritable, this);
+    pa_.stream_set_state_callback(stream_, &PulseOutput::onStreamState, this);
+    pa_.stream_set_write_callback(stream_, &PulseOutput::onWritable, this);
     pa_buffer_attr attr{};
     attr.maxlength = static_cast<std::uint32_t>(-1);
     attr.tlength = bytesFor(format_, buffering_.targetMs);
@@ -145,21 +174,25 @@ bool PulseOutput::openStream(std::string& error) {
     attr.fragsize = static_cast<std::uint32_t>(-1);
     const auto flags = static_cast<pa_stream_flags_t>(
         PA_STREAM_INTERPOLATE_TIMING | PA_STREAM_AUTO_TIMING_UPDATE | PA_STREAM_ADJUST_LATENCY);
-    if (pa_stream_connect_playback(stream_, nullptr, &attr, flags, nullptr, nullptr) < 0) {
-        error = pa_strerror(pa_context_errno(context_));
+    if (pa_.stream_connect_playback(stream_, nullptr, &attr, flags, nullptr, nullptr) < 0) {
+        error = pa_.strerror(pa_.context_errno(context_));
         return false;
     }
     for (;;) {
-        const pa_stream_state_t state = pa_stream_get_state(stream_);
+        const pa_stream_state_t state = pa_.stream_get_state(stream_);
         if (state == PA_STREAM_READY)
             break;
         if (!PA_STREAM_IS_GOOD(state)) {
-            error = pa_strerror(pa_context_errno(context_));
+            error = pa_.strerror(pa_.context_errno(context_));
             return false;
         }
-        pa_threaded_mainloop_wait(loop_);
+        if (gaveUp_) {
+            error = gaveUp_;
+            return false;
+        }
+        lock.wait();
     }
-    const pa_buffer_attr* granted = pa_stream_get_buffer_attr(stream_);
+    const pa_buffer_attr* granted = pa_.stream_get_buffer_attr(stream_);
     const std::size_t frameBytes = sizeof(float) * static_cast<std::size_t>(format_.channels);
     gathered_.reserve((granted ? granted->tlength : attr.tlength) / frameBytes * format_.channels);
     return true;
@@ -169,23 +202,23 @@ bool PulseOutput::openStream(std::string& error) {
 
 void PulseOutput::onContextState(pa_context* context, void* self) {
     auto* out = static_cast<PulseOutput*>(self);
-    if (out->stream_ && !PA_CONTEXT_IS_GOOD(pa_context_get_state(context)))
-        out->markBroken(pa_strerror(pa_context_errno(context)));
-    pa_threaded_mainloop_signal(out->loop_, 0);
+    if (out->stream_ && !PA_CONTEXT_IS_GOOD(out->pa_.context_get_state(context)))
+        out->markBroken(out->pa_.strerror(out->pa_.context_errno(context)));
+    out->pa_.threaded_mainloop_signal(out->loop_, 0);
 }
 
 void PulseOutput::onStreamState(pa_stream* stream, void* self) {
     auto* out = static_cast<PulseOutput*>(self);
-    if (!PA_STREAM_IS_GOOD(pa_stream_get_state(stream)))
-        out->markBroken(pa_strerror(pa_context_errno(out->context_)));
-    pa_threaded_mainloop_signal(out->loop_, 0);
+    if (!PA_STREAM_IS_GOOD(out->pa_.stream_get_state(stream)))
+        out->markBroken(out->pa_.strerror(out->pa_.context_errno(out->context_)));
+    out->pa_.threaded_mainloop_signal(out->loop_, 0);
 }
 
 void PulseOutput::onWritable(pa_stream*, std::size_t, void* self) {
     auto* out = static_cast<PulseOutput*>(self);
     // Only a waiting writer needs the wake-up; the others find the room when they look.
     if (out->waiting_)
-        pa_threaded_mainloop_signal(out->loop_, 0);
+        out->pa_.threaded_mainloop_signal(out->loop_, 0);
 }
 
 void PulseOutput::onCorked(pa_stream*, int success, void* self) {
@@ -193,10 +226,22 @@ void PulseOutput::onCorked(pa_stream*, int success, void* self) {
     out->pauseConfirmed_ = success && out->paused_;
 }
 
+void PulseOutput::onTimeLimit(pa_mainloop_api*, pa_time_event*, const timeval*, void* self) {
+    auto* out = static_cast<PulseOutput*>(self);
+    if (!out->gaveUp_)
+        out->gaveUp_ = "the sound server did not answer in time";
+    out->pa_.threaded_mainloop_signal(out->loop_, 0);
+}
+
+void PulseOutput::drop(pa_operation* operation) const {
+    if (operation)
+        pa_.operation_unref(operation);
+}
+
 // --- writing ---------------------------------------------------------------------------
 
 std::int64_t PulseOutput::writableFrames() const {
-    const std::size_t bytes = pa_stream_writable_size(stream_);
+    const std::size_t bytes = pa_.stream_writable_size(stream_);
     if (bytes == static_cast<std::size_t>(-1))
         return 0;
     return static_cast<std::int64_t>(bytes / (sizeof(float) * format_.channels));
@@ -207,7 +252,7 @@ std::int64_t PulseOutput::gatheredFrames() const {
 }
 
 bool PulseOutput::write(const float* samples, std::int64_t frames) {
-    Lock lock(loop_);
+    Lock lock(*this);
     while (frames > 0) {
         if (interrupted_)
             return false;
@@ -244,9 +289,9 @@ bool PulseOutput::write(const float* samples, std::int64_t frames) {
 
 void PulseOutput::sendGathered() {
     const std::int64_t frames = gatheredFrames();
-    if (pa_stream_write(stream_, gathered_.data(), gathered_.size() * sizeof(float), nullptr, 0,
-                        PA_SEEK_RELATIVE) < 0) {
-        markBroken(pa_strerror(pa_context_errno(context_)));
+    if (pa_.stream_write(stream_, gathered_.data(), gathered_.size() * sizeof(float), nullptr, 0,
+                         PA_SEEK_RELATIVE) < 0) {
+        markBroken(pa_.strerror(pa_.context_errno(context_)));
     }
     sent_ += frames;
     gathered_.clear();
@@ -279,7 +324,7 @@ void PulseOutput::paceWithoutServer(Lock& lock) {
 }
 
 void PulseOutput::waitUntilPlayed(std::int64_t frame) {
-    Lock lock(loop_);
+    Lock lock(*this);
     if (interrupted_ || paused_)
         return;
     if (!broken_ && frame > sent_ && !gathered_.empty()) {
@@ -287,7 +332,7 @@ void PulseOutput::waitUntilPlayed(std::int64_t frame) {
         // stream should they be fewer than the server waits for before it plays.
         sendGathered();
         if (!broken_)
-            drop(pa_stream_trigger(stream_, nullptr, nullptr));
+            drop(pa_.stream_trigger(stream_, nullptr, nullptr));
     }
     const std::int64_t left = frame - playedLocked();
     if (left <= 0)
@@ -309,7 +354,7 @@ std::int64_t PulseOutput::playedLocked() const {
     // library interpolates between the server's timing reports.
     pa_usec_t latency = 0;
     int negative = 0;
-    if (pa_stream_get_latency(stream_, &latency, &negative) == 0) {
+    if (pa_.stream_get_latency(stream_, &latency, &negative) == 0) {
         const auto delay =
             negative ? 0 : static_cast<std::int64_t>(latency) * format_.rate / kMicros;
         playedFloor_ = std::max(playedFloor_, std::min(sent_, sent_ - delay));
@@ -318,17 +363,17 @@ std::int64_t PulseOutput::playedLocked() const {
 }
 
 std::int64_t PulseOutput::playedFrames() const {
-    Lock lock(loop_);
+    Lock lock(*this);
     return playedLocked();
 }
 
 std::int64_t PulseOutput::writtenFrames() const {
-    Lock lock(loop_);
+    Lock lock(*this);
     return written_;
 }
 
 bool PulseOutput::writerWaiting() const {
-    Lock lock(loop_);
+    Lock lock(*this);
     return waiting_;
 }
 
@@ -337,8 +382,8 @@ bool PulseOutput::writerWaiting() const {
 void PulseOutput::interrupt() {
     interrupted_ = true;
     {
-        Lock lock(loop_);
-        pa_threaded_mainloop_signal(loop_, 0);
+        Lock lock(*this);
+        pa_.threaded_mainloop_signal(loop_, 0);
     }
     wakePacing();
 }
@@ -349,29 +394,29 @@ void PulseOutput::wakePacing() {
 }
 
 void PulseOutput::pause() {
-    Lock lock(loop_);
+    Lock lock(*this);
     if (paused_)
         return;
     paused_ = true;
     pauseConfirmed_ = false;
     if (!broken_)
-        drop(pa_stream_cork(stream_, 1, &PulseOutput::onCorked, this));
+        drop(pa_.stream_cork(stream_, 1, &PulseOutput::onCorked, this));
     wakePacing();
 }
 
 void PulseOutput::resume() {
-    Lock lock(loop_);
+    Lock lock(*this);
     if (!paused_)
         return;
     paused_ = false;
     pauseConfirmed_ = false;
     if (!broken_)
-        drop(pa_stream_cork(stream_, 0, &PulseOutput::onCorked, this));
+        drop(pa_.stream_cork(stream_, 0, &PulseOutput::onCorked, this));
     wakePacing();
 }
 
 void PulseOutput::discard() {
-    Lock lock(loop_);
+    Lock lock(*this);
     sent_ += gatheredFrames();
     gathered_.clear();
     playedLocked();
@@ -379,12 +424,12 @@ void PulseOutput::discard() {
     if (broken_)
         brokenMicros_ = steadyMicros();  // time goes on from here, with nothing left to play
     else
-        drop(pa_stream_flush(stream_, nullptr, nullptr));
+        drop(pa_.stream_flush(stream_, nullptr, nullptr));
     wakePacing();
 }
 
 bool PulseOutput::pauseConfirmed() const {
-    Lock lock(loop_);
+    Lock lock(*this);
     return pauseConfirmed_;
 }
 

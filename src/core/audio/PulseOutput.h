@@ -5,12 +5,18 @@
 // fill it; a pause stops the sound in the server at once (the buffer is kept for the
 // resume) and a seek or a stop drops what the server still holds, so the buffer's length
 // is never heard as a lag behind the button.
+//
+// The client library is found at run time (PulseLibrary.h). Connecting may wait on the
+// server, so it is done on a thread that can afford to wait, and for a limited time: a
+// server that takes no notice of the player counts as none.
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <stop_token>
 #include <string>
 #include <vector>
 
@@ -19,6 +25,10 @@
 struct pa_threaded_mainloop;
 struct pa_context;
 struct pa_stream;
+struct pa_mainloop_api;
+struct pa_time_event;
+struct pa_operation;
+struct timeval;
 
 namespace velmo {
 
@@ -29,13 +39,26 @@ struct PulseBuffering {
     int requestMs = 200;
 };
 
+class PulseLibrary;
+
+struct PulseOptions {
+    PulseBuffering buffering;
+    // How long the server has to accept the player and its stream.
+    std::chrono::milliseconds timeLimit{3000};
+    // The process's own (PulseLibrary::Shared()) when null.
+    const PulseLibrary* library = nullptr;
+};
+
 class PulseOutput final : public OutputDevice {
   public:
     using Buffering = PulseBuffering;
 
-    // Null when no server answers; `error` then says why.
+    // Null when no server answers within the time limit, the library is unusable or
+    // `stop` is requested meanwhile; `error` then says why. Waits for the server: never
+    // on the main thread.
     static std::unique_ptr<PulseOutput> connect(const OutputFormat& format, std::string& error,
-                                                Buffering buffering = {});
+                                                const PulseOptions& options = {},
+                                                std::stop_token stop = {});
     ~PulseOutput() override;
     PulseOutput(const PulseOutput&) = delete;
     PulseOutput& operator=(const PulseOutput&) = delete;
@@ -58,9 +81,12 @@ class PulseOutput final : public OutputDevice {
   private:
     class Lock;
 
-    PulseOutput(const OutputFormat& format, Buffering buffering);
-    bool open(std::string& error);
-    bool openStream(std::string& error);
+    PulseOutput(const OutputFormat& format, const PulseLibrary& library, Buffering buffering);
+    bool open(std::string& error, std::chrono::milliseconds timeLimit, std::stop_token stop);
+    bool waitForContext(Lock& lock, std::string& error);
+    bool openStream(Lock& lock, std::string& error);
+    void giveUp(const char* why);
+    void drop(pa_operation* operation) const;
     std::int64_t writableFrames() const;
     std::int64_t gatheredFrames() const;
     void sendGathered();
@@ -73,13 +99,18 @@ class PulseOutput final : public OutputDevice {
     static void onStreamState(pa_stream* stream, void* self);
     static void onWritable(pa_stream* stream, std::size_t bytes, void* self);
     static void onCorked(pa_stream* stream, int success, void* self);
+    static void onTimeLimit(pa_mainloop_api* api, pa_time_event* event, const timeval* when,
+                            void* self);
 
+    const PulseLibrary& pa_;
     const OutputFormat format_;
     const Buffering buffering_;
     pa_threaded_mainloop* loop_ = nullptr;
     pa_context* context_ = nullptr;
     pa_stream* stream_ = nullptr;
     std::atomic<bool> interrupted_{false};
+    // While connecting, under the lock: why the player stopped waiting for the server.
+    const char* gaveUp_ = nullptr;
 
     // Under the connection's lock.
     std::int64_t written_ = 0;

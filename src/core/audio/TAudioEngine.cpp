@@ -60,11 +60,30 @@ void TAudioEngine::initialise() {
         report(state_, kOutputFailed);
         return;
     }
-    outputNotice_ = layer_.OutputNotice();
     layer_.SetFollowNetPlaylists(true);
     layer_.SetNetPrebuffer(0);
     layer_.SetNetTimeout(kNetTimeoutMs);
     layer_.StartOutput();
+    // The device may be chosen later, on another thread: what the owner must hear of it
+    // comes to the main thread then. The layer is closed in the destructor, which waits
+    // for the choosing thread, so `this` is whole whenever this runs.
+    std::weak_ptr<int> alive = alive_;
+    layer_.WhenOutputChosen([this, alive](bool usable) {
+        main_.post([this, alive, usable] {
+            if (alive.lock())
+                outputChosen(usable);
+        });
+    });
+}
+
+void TAudioEngine::outputChosen(bool usable) {
+    if (!usable) {
+        report(state_, kOutputFailed);
+        return;
+    }
+    outputNotice_ = layer_.OutputNotice();
+    if (!outputNotice_.empty() && OnOutputNotice)
+        OnOutputNotice(outputNotice_);
 }
 
 // --- operations ----------------------------------------------------------------------------

@@ -106,7 +106,8 @@ class TAudioEngine final : public TagReader {
     // decoder has loaded it lists every format the decoder may accept.
     const std::string& Filter() const;
     const std::string& Url() const { return url_; }
-    // A sentence for the status line when playback has no sound (no sound server), else "".
+    // A sentence for the status line when playback has no sound (no sound server), else "";
+    // "" until the output's device is chosen, which OnOutputNotice tells.
     const std::string& OutputNotice() const { return outputNotice_; }
 
     StateHandler OnStateChange;
@@ -121,6 +122,10 @@ class TAudioEngine final : public TagReader {
     bool SamplesWanted = true;
     DownloadHandler OnDownload;
     ErrorHandler OnError;
+    // The sound server is looked for after the engine starts (it may answer late or not
+    // at all): once the output is chosen and plays without sound, this gets the sentence
+    // OutputNotice() then holds. Main thread.
+    std::function<void(const std::string& notice)> OnOutputNotice;
 
     // Shared with the download handler that caches network songs (it runs on the
     // download thread): the size the server announced for the stream being opened (0
@@ -132,6 +137,7 @@ class TAudioEngine final : public TagReader {
 
   private:
     void initialise();
+    void outputChosen(bool usable);
     void startOpening(const std::string& name);
     // The stream, or 0 with `failure` set to the detail the failed open reports.
     AudioHandle openInWorker(const std::string& name, std::stop_token stop, int& failure);

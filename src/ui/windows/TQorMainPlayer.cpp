@@ -50,9 +50,9 @@ void TQorMain::CreateAudioEngine() {
     ConnectPlayer();
     // Step 10: the dialog filters by the engine's formats; the volume is the slider's.
     engine_->SetVolume(sldr_volume->Position());
-    // Without a sound server the player plays silently; say so once.
-    if (!engine_->OutputNotice().empty())
-        lbl_stack->setText(QString::fromStdString(engine_->OutputNotice()));
+    // Without a sound server the player plays silently; say so once, when that is known
+    // (the server is looked for off the main thread, and may take seconds to answer).
+    engine_->OnOutputNotice = [this](const std::string& notice) { ports_->ShowNotice(notice); };
 }
 
 void TQorMain::ConnectPlayer() {
