@@ -99,6 +99,35 @@ TEST(Bitmap, AssignCopiesSizePixelsAndOpacity) {
     EXPECT_TRUE(copy.IsEmpty());
 }
 
+// Whatever size the target had, it ends with the loaded pixels, notified once, and keeps
+// its own opacity; the loaded bitmap is left empty.
+TEST(Bitmap, TakeImageMovesSizeAndPixelsButNotOpacity) {
+    const struct { int width, height, resizes; } targets[] = {{0, 0, 1}, {3, 2, 0}, {7, 9, 1}};
+    for (const auto& t : targets) {
+        SCOPED_TRACE(t.width);
+        TDDBitmap32 loaded(3, 2);
+        loaded.SetPixel(2, 1, 0x80FEDCBA);
+        loaded.SetOpacity(10);
+        TDDBitmap32 target(t.width, t.height);
+        target.SetOpacity(77);
+        Notifications seen;
+        seen.Watch(target);
+        target.TakeImage(loaded);
+        EXPECT_EQ(target.Width(), 3);
+        EXPECT_EQ(target.Height(), 2);
+        EXPECT_EQ(target.Pixel(2, 1), 0x80FEDCBAu);
+        EXPECT_EQ(target.Pixel(0, 0), 0u);
+        EXPECT_EQ(target.Opacity(), 77u);
+        EXPECT_EQ(seen.changes, 1);
+        EXPECT_EQ(seen.resizes, t.resizes);
+        EXPECT_TRUE(loaded.IsEmpty());
+    }
+    TDDBitmap32 empty;
+    TDDBitmap32 target(4, 4);
+    target.TakeImage(empty);
+    EXPECT_TRUE(target.IsEmpty());
+}
+
 TEST(Bitmap, DataRoundTripAndTruncatedData) {
     TDDBitmap32 bitmap(2, 2);
     bitmap.SetPixel(0, 0, 0x01020304);

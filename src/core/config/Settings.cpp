@@ -35,6 +35,10 @@ std::string ExistingFolderOrDefault(const std::string& configured, const std::st
 
 }  // namespace
 
+std::string ReadSkinName(TDKConfig& config) {
+    return config.ReadString("Window/SKIN", "NAME", "Default");
+}
+
 StartupSettings ReadStartupSettings(TDKConfig& config, const std::string& dataFolder) {
     StartupSettings s;
     s.playMode = PlayModeFromPattern(config.ReadInteger("Window/PLAY", "PATTERN", 0));
@@ -46,7 +50,7 @@ StartupSettings ReadStartupSettings(TDKConfig& config, const std::string& dataFo
     if (!FileExists(s.playlistFile))
         s.playlistFile = dataFolder + "Default.pls";
     s.equalizerId = config.ReadInteger("Window/EQ", "ID", 0);
-    s.skinName = config.ReadString("Window/SKIN", "NAME", "Default");
+    s.skinName = ReadSkinName(config);
     s.volume = config.ReadInteger("Window/Volume", "Value", 65);
     return s;
 }

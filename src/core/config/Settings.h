@@ -34,6 +34,9 @@ inline constexpr const char* kConfigRoot = "MainConfig";
 // replaced for this run by the default folder below `dataFolder`, which is created; a
 // configured playlist file that does not exist is replaced by dataFolder + "Default.pls".
 StartupSettings ReadStartupSettings(TDKConfig& config, const std::string& dataFolder);
+// The skin's name alone, as ReadStartupSettings reads it; reads nothing else and makes no
+// folder, so a worker may ask it ahead of the main thread.
+std::string ReadSkinName(TDKConfig& config);
 
 // What close writes, in this order: Window/Volume, PLIST, PLAY, EQ, SKIN.
 void WriteCloseSettings(TDKConfig& config, int volume, const std::string& playlistFile,

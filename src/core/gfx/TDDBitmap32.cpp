@@ -59,6 +59,12 @@ void TDDBitmap32::Reallocate(int& width, int& height, int newWidth, int newHeigh
     bits_.reset();
     width = 0;
     height = 0;
+    if (adopted_) {
+        bits_ = std::move(adopted_);
+        width = newWidth;
+        height = newHeight;
+        return;
+    }
     if (newWidth > 0 && newHeight > 0) {
         // calloc hands out zeroed pages, and says so instead of throwing when it cannot.
         void* storage =
@@ -127,6 +133,25 @@ void TDDBitmap32::Assign(const DecodedImage& image) {
             const std::size_t count =
                 std::min(static_cast<std::size_t>(Width()) * Height(), image.pixels.size());
             std::copy_n(image.pixels.data(), count, bits_.get());
+        }
+    }
+    Changed();
+}
+
+void TDDBitmap32::TakeImage(TDDBitmap32& loaded) {
+    if (&loaded == this)
+        return;
+    {
+        UpdateBracket bracket(*this);
+        const int width = loaded.IsEmpty() ? 0 : loaded.Width();
+        const int height = loaded.IsEmpty() ? 0 : loaded.Height();
+        std::unique_ptr<TColor32[], FreeDeleter> pixels = std::move(loaded.bits_);
+        loaded.MakeEmpty();
+        if (width == Width() && height == Height()) {
+            bits_ = std::move(pixels);
+        } else {
+            adopted_ = width > 0 ? std::move(pixels) : nullptr;
+            SetSize(width, height);
         }
     }
     Changed();

@@ -58,6 +58,10 @@ class TDDBitmap32 : public TDDCustomMap {
     void Assign(const TDDBitmap32* source);
     // Takes a decoded image's size and pixels.
     void Assign(const DecodedImage& image);
+    // Takes `loaded`'s size and pixels without copying them, leaving it empty; the
+    // opacity stays, as after LoadFromFile. A bitmap loaded on another thread is handed
+    // over so: the pixels of a window's frame are most of the cost of loading it.
+    void TakeImage(TDDBitmap32& loaded);
 
     // The persisted form: Width, Height (int32, little-endian), then the pixels.
     std::string SaveData() const;
@@ -102,6 +106,8 @@ class TDDBitmap32 : public TDDCustomMap {
     void PlotClipped(int x, int y, TColor32 color);
 
     std::unique_ptr<TColor32[], FreeDeleter> bits_;
+    // Storage TakeImage hands to Reallocate for the size it sets.
+    std::unique_ptr<TColor32[], FreeDeleter> adopted_;
     std::uint32_t opacity_ = 255;
     int penX_ = 0;
     int penY_ = 0;

@@ -5,11 +5,20 @@
 #include <system_error>
 
 #include "core/base/Text.h"
+#include "core/gfx/TDDBitmap32.h"
+#include "core/skin/SkinImagePrefetch.h"
 
 namespace velmo {
 
 std::string SkinAttributes::Id() const {
     return LowerAscii(Text("id"));
+}
+
+void SkinAttributes::LoadImage(TDDBitmap32& image) const {
+    const std::string path = ImagePath();
+    if (prefetched_ && prefetched_->Take(path, image))
+        return;
+    image.LoadFromFile(path);
 }
 
 std::vector<std::string> InstalledSkinNames(const std::string& programFolder) {

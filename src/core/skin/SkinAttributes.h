@@ -13,10 +13,15 @@
 
 namespace velmo {
 
+class SkinImagePrefetch;
+class TDDBitmap32;
+
 class SkinAttributes {
   public:
-    SkinAttributes(const SkinElement& element, std::string skinFolder)
-        : element_(element), folder_(std::move(skinFolder)) {}
+    // `prefetched`, when given, may hold the element's image decoded ahead.
+    SkinAttributes(const SkinElement& element, std::string skinFolder,
+                   SkinImagePrefetch* prefetched = nullptr)
+        : element_(element), folder_(std::move(skinFolder)), prefetched_(prefetched) {}
 
     const std::string& Name() const { return element_.name; }
     // The "id" attribute, lower-cased (ids are compared without regard to case).
@@ -32,10 +37,14 @@ class SkinAttributes {
     Anchors Align(bool stretchable) const { return AnchorsForAlign(Text("align"), stretchable); }
     // The skin folder followed by the "filename" value, unchanged.
     std::string ImagePath() const { return folder_ + std::string(Text("filename")); }
+    // Loads the image at ImagePath() into `image` as TDDBitmap32::LoadFromFile does
+    // (throwing GfxError when it cannot), or takes it decoded ahead.
+    void LoadImage(TDDBitmap32& image) const;
 
   private:
     const SkinElement& element_;
     std::string folder_;
+    SkinImagePrefetch* prefetched_ = nullptr;
 };
 
 // The installed skins: the names of the folders below `programFolder` + "skin/" that do

@@ -98,7 +98,7 @@ void FadeAnchorsHintImage(TDDButton& b, const SkinAttributes& a) {
     SetControlAnchors(&b, a.Align(false));
     const std::string_view hint = a.Text("hit");
     b.setToolTip(QString::fromUtf8(hint.data(), static_cast<qsizetype>(hint.size())));
-    b.Image().LoadFromFile(a.ImagePath());
+    a.LoadImage(b.Image());
     b.Repaint();
 }
 

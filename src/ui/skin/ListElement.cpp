@@ -63,7 +63,7 @@ void ApplyToScrollBar(TDDScrollBar& bar, const SkinAttributes& a) {
     bar.SetBorder(0);
     bar.SetSliderW(a.Int("sw"));
     bar.SetSliderH(a.Int("sh"));
-    bar.Image().LoadFromFile(a.ImagePath());
+    a.LoadImage(bar.Image());
     bar.Repaint();
 }
 

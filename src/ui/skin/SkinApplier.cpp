@@ -17,7 +17,7 @@ void SkinApplier::ApplyWindow(SkinWindowId window, const SkinElement& element) {
     else if (window == SkinWindowId::Lrc)
         target = windows_.lrc;
     if (target)
-        ApplyWindowElement(*target, SkinAttributes(element, folder_));
+        ApplyWindowElement(*target, SkinAttributes(element, folder_, prefetched_));
     else if (TSkinnedWindow* sized = SizeOnlyWindow(window))
         ApplyWindowSize(*sized, SkinAttributes(element, folder_));
     if (window == SkinWindowId::Main && target)
@@ -35,7 +35,7 @@ TSkinnedWindow* SkinApplier::SizeOnlyWindow(SkinWindowId window) const {
 }
 
 void SkinApplier::ApplyControl(SkinWindowId window, const SkinElement& element) {
-    const SkinAttributes a(element, folder_);
+    const SkinAttributes a(element, folder_, prefetched_);
     const std::string& kind = element.name;
     if (kind == "button")
         ApplyButtonElement(windows_, window, a);

@@ -12,13 +12,18 @@
 
 namespace velmo {
 
+class SkinImagePrefetch;
 class TSkinnedWindow;
 
 class SkinApplier : public SkinVisitor {
   public:
+    // Images found in `prefetched` are taken from there instead of their files.
     SkinApplier(const SkinTargets& windows, std::string skinFolder,
-                const SkinTargets& sizeOnly = {})
-        : windows_(windows), sizeOnly_(sizeOnly), folder_(std::move(skinFolder)) {}
+                const SkinTargets& sizeOnly = {}, SkinImagePrefetch* prefetched = nullptr)
+        : windows_(windows),
+          sizeOnly_(sizeOnly),
+          folder_(std::move(skinFolder)),
+          prefetched_(prefetched) {}
 
     void ApplyWindow(SkinWindowId window, const SkinElement& element) override;
     void ApplyControl(SkinWindowId window, const SkinElement& element) override;
@@ -33,6 +38,7 @@ class SkinApplier : public SkinVisitor {
     SkinTargets windows_;
     SkinTargets sizeOnly_;
     std::string folder_;
+    SkinImagePrefetch* prefetched_;
     bool mainDressed_ = false;
 };
 

@@ -39,7 +39,7 @@ void ApplySliderElement(const SkinTargets& w, const SkinAttributes& a) {
     const std::uint8_t style = a.Byte("style");
     if (style <= 3)
         s->SetStyle(static_cast<TDDSliderStyle>(style));
-    s->Image().LoadFromFile(a.ImagePath());
+    a.LoadImage(s->Image());
     s->Repaint();
 }
 

@@ -11,12 +11,12 @@ StagedSkin::StagedSkin(std::function<void()> dressOthersNow)
     : dressOthersNow_(std::move(dressOthersNow)) {}
 
 std::string StagedSkin::DressMain(TDDSkin& skin, const std::string& path,
-                                  const SkinTargets& windows) {
+                                  const SkinTargets& windows, SkinImagePrefetch* prefetched) {
     Drop();
     SkinSource source = SkinSource::Read(path);
     others_ = {nullptr, windows.share, windows.lrc, nullptr};
     const std::string failure = skin.ApplySkinReporting(
-        source, {windows.main, nullptr, nullptr, windows.desktopLrc}, others_);
+        source, {windows.main, nullptr, nullptr, windows.desktopLrc}, others_, prefetched);
     if (!failure.empty())
         return failure;
     pending_ = std::move(source);

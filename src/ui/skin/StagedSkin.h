@@ -29,8 +29,9 @@ class StagedSkin : public QObject {
     // Reads `path` and dresses windows.main and the strip, giving the share and lyric
     // windows their sizes. Empty when the main window is dressed: the other windows' part
     // then waits. Otherwise why not (as TDDSkin::LoadSkinReporting says it), and nothing
-    // waits.
-    std::string DressMain(TDDSkin& skin, const std::string& path, const SkinTargets& windows);
+    // waits. Images found in `prefetched` are taken from there.
+    std::string DressMain(TDDSkin& skin, const std::string& path, const SkinTargets& windows,
+                          SkinImagePrefetch* prefetched = nullptr);
     // Whether the other windows still wait for their part.
     bool Pending() const { return pending_.has_value(); }
     // Dresses the other windows from the text read before, once. Empty when they are

@@ -88,10 +88,11 @@ std::string TDDSkin::LoadSkinReporting(const std::string& path, const SkinTarget
 }
 
 std::string TDDSkin::ApplySkinReporting(const SkinSource& skin, const SkinTargets& dress,
-                                        const SkinTargets& sizeOnly) {
+                                        const SkinTargets& sizeOnly,
+                                        SkinImagePrefetch* prefetched) {
     std::string failure;
     try {
-        SkinApplier applier(dress, skin.Folder(), sizeOnly);
+        SkinApplier applier(dress, skin.Folder(), sizeOnly, prefetched);
         if (!skin.text)
             failure = "cannot read " + skin.path;
         else if (!WalkSkinText(*skin.text, applier))

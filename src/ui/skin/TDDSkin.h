@@ -14,6 +14,8 @@ class QMenu;
 
 namespace velmo {
 
+class SkinImagePrefetch;
+
 // A skin.xml read into memory with the folder its image names are relative to, so that
 // one reading can dress the windows in more than one step. No text: it could not be read.
 struct SkinSource {
@@ -52,9 +54,11 @@ class TDDSkin {
 
     // The same from a skin read before, for the windows of `dress` only; the windows of
     // `sizeOnly` take just their size and decode no image. Only a load that dresses the
-    // main window must find its window element.
+    // main window must find its window element. Images found in `prefetched` are taken
+    // from there.
     std::string ApplySkinReporting(const SkinSource& skin, const SkinTargets& dress,
-                                   const SkinTargets& sizeOnly = {});
+                                   const SkinTargets& sizeOnly = {},
+                                   SkinImagePrefetch* prefetched = nullptr);
 };
 
 }  // namespace velmo

@@ -25,7 +25,7 @@ void ApplyLyricPanel(TDDLrcShow& lrc, const SkinAttributes& a) {
 }
 
 void ApplySpectrum(TDDVIS& vis, const SkinAttributes& a) {
-    vis.Image().LoadFromFile(a.ImagePath());
+    a.LoadImage(vis.Image());
     PlaceFromXYWH(&vis, a);
     SetControlAnchors(&vis, a.Align(true));
     vis.SetLineFallOff(a.Int("loff"));

@@ -19,7 +19,7 @@ void ApplyWindowElement(TSkinnedWindow& window, const SkinAttributes& a) {
     TDDWindow& frame = *window.DDWindow1;
     // Presses on the frame reach the window itself, which drags.
     frame.setEnabled(false);
-    frame.Image().LoadFromFile(a.ImagePath());
+    a.LoadImage(frame.Image());
     ApplyWindowSize(window, a);
     FramePieces& p = frame.Pieces();
     p.TL = a.Rect("tl");

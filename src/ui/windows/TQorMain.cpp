@@ -20,6 +20,7 @@
 #include "core/player/TagFiller.h"
 #include "core/plugin/TUSGeneralPurpose.h"
 #include "core/shell/Handover.h"
+#include "core/skin/SkinImagePrefetch.h"
 #include "ui/base/QtTimers.h"
 #include "ui/controls/PopupMenus.h"
 #include "ui/controls/TDDButton.h"
@@ -71,6 +72,10 @@ TQorMain::TQorMain(MainWindowContext context)
     QFont f("SimSun");
     f.setPixelSize(12);
     setFont(f);
+    // The start skin's images are read and decoded on a worker while the controls, menus
+    // and windows are made; the folders they are found in come first.
+    SetFolders();
+    StartSkinImagePrefetch();
     CreateControls();
     DDWindow1->installEventFilter(this);
     CreateMenus();
@@ -138,8 +143,8 @@ void TQorMain::CreateControls() {
 
 void TQorMain::FormCreate() {
     // Step 1 (dropping exceptions of event handlers) is VelmoApplication::notify; step 2
-    // (the three worker locks) has no counterpart: workers belong to the registry.
-    SetFolders();
+    // (the three worker locks) has no counterpart: workers belong to the registry. The
+    // folders were set first thing in the constructor.
     // Step 5: the window paints opaquely over a black ground (TDDFormEx).
     setWindowTitle("Velmo");
     skin_ = std::make_unique<TDDSkin>();
@@ -175,6 +180,27 @@ void TQorMain::SetFolders() {
     values_.ProgramFolder = ResolveProgramFolder(ExtractFilePath(context_.executablePath));
     values_.DataFolder = ResolveDataFolder(std::getenv("VELMO_DATA_DIR"), context_.documentsFolder);
     EnsureFolder(values_.DataFolder, true);
+}
+
+void TQorMain::StartSkinImagePrefetch() {
+    if (context_.workers == nullptr)
+        return;
+    PrepareXmlForWorkers();
+    startImages_ = std::make_shared<SkinImagePrefetch>();
+    context_.workers->start([images = startImages_,
+                             values = values_](std::stop_token stop) -> WorkerRegistry::Completion {
+        AppValues chosen = values;
+        {
+            // Only read: the settings are read for good, and a damaged file dealt with,
+            // on the main thread.
+            TDKConfig config(values.DataFolder + kConfigFileName, kConfigRoot);
+            chosen.SkinName = ReadSkinName(config);
+        }
+        const std::string folder = chosen.SkinFolder();
+        if (const std::optional<std::string> text = ReadFileBytes(folder + "skin.xml"))
+            images->Decode(MainWindowImagePaths(*text, folder), stop);
+        return nullptr;
+    });
 }
 
 void TQorMain::ReadConfiguration() {

@@ -38,6 +38,7 @@ class TDDLinkLabel;
 class TDDPlaylist;
 class TDDSkin;
 class StagedSkin;
+class SkinImagePrefetch;
 class TDDSliderBlendEx;
 class TDDVIS;
 class TPanel;
@@ -247,6 +248,8 @@ class TQorMain : public TSkinnedWindow {
 
     // Creation steps, in the order FormCreate runs them.
     void SetFolders();
+    // Decodes the start skin's main-window images on a worker meanwhile.
+    void StartSkinImagePrefetch();
     void ReadConfiguration();
     void CreateSecondaryWindows();
     // The desktop lyric strip and its button bar, wired to the lyric window and buttons.
@@ -289,6 +292,8 @@ class TQorMain : public TSkinnedWindow {
     // then (a failure of that part falls back from it).
     std::unique_ptr<StagedSkin> startSkin_;
     std::string skinChosenAtStart_;
+    // The start skin's images decoded ahead, until the main window is dressed.
+    std::shared_ptr<SkinImagePrefetch> startImages_;
     std::unique_ptr<TQorShare> share_;
     std::unique_ptr<TQorLrc> lrc_;
     std::unique_ptr<TQorDeskTopLrc> deskTopLrc_;

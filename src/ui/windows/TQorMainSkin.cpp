@@ -14,6 +14,7 @@
 #include "core/base/Trace.h"
 #include "core/skin/SkinAttributes.h"
 #include "core/skin/SkinFallback.h"
+#include "core/skin/SkinImagePrefetch.h"
 #include "ui/skin/StagedSkin.h"
 #include "ui/skin/TDDSkin.h"
 #include "ui/windows/TQorMain.h"
@@ -60,8 +61,12 @@ void TQorMain::LoadStartupSkin() {
     skinChosenAtStart_ = values_.SkinName;
     const StepTime step;
     LoadChosenSkinWith([this](const std::string& file) {
-        return startSkin_->DressMain(*skin_, file, SkinWindows());
+        return startSkin_->DressMain(*skin_, file, SkinWindows(), startImages_.get());
     });
+    // What the worker decoded for a skin that was not used goes, and so does the rest.
+    if (startImages_)
+        startImages_->Close();
+    startImages_.reset();
     Trace("skin", "main window dressed in " + step.Text());
     // Queued ahead of the rest of start-up, which may show the lyric window at once.
     AfterFirstPaint([this] { DressOtherWindows(); });
