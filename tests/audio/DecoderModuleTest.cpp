@@ -87,7 +87,7 @@ TEST(DecoderModule, TheBuildsModuleDecodesWhenLoadedByItsPath) {
     EXPECT_EQ(tags.title, "");
 }
 
-TEST(DecoderModule, AnUnusableModuleFailsEveryOpenWithTheCodecError) {
+TEST(DecoderModule, AnUnusableModuleFailsEveryOpenWithTheCodecErrorAndReadsNoTags) {
     struct Case {
         const char* name;
         std::string copyFrom;  // "" leaves no module; otherwise what stands in its place
