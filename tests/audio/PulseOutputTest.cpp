@@ -475,12 +475,16 @@ TEST(PulseOutput, ClosingWhileTheServerSaysNothingDoesNotWaitOutTheTimeLimit) {
     dir.write("tone.wav", MakeSineWav({.seconds = 0.3}));
     AudioLayer layer;
     ASSERT_TRUE(layer.OpenOutput(AudioLayer::kDefaultDevice, 44100));
+    std::atomic<bool> told{false};
+    layer.WhenOutputChosen([&](bool) { told = true; });
     const AudioHandle h = layer.OpenFileStream(dir.file("tone.wav"));
     ASSERT_TRUE(layer.PlayStream(h, false));  // the mixer waits for the device
     std::this_thread::sleep_for(100ms);
     const auto closing = std::chrono::steady_clock::now();
     EXPECT_TRUE(layer.CloseOutput());
     EXPECT_LT(std::chrono::steady_clock::now() - closing, 1s);
+    // A choice the closing cut short is no news: nobody is told there is no server.
+    EXPECT_FALSE(told);
 }
 
 TEST(PulseOutput, InsistingOnAnAbsentServerIsAnOutputFailure) {

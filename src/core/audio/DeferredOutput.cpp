@@ -30,7 +30,8 @@ void DeferredOutput::choose(const OutputFormat& format, std::stop_token stop) {
         choiceMade_ = true;
     }
     decided_.notify_all();
-    if (onChosen_)
+    // Stopped, the choice is the closing's doing, not news for the player.
+    if (onChosen_ && !stop.stop_requested())
         onChosen_(device, choice.notice);
 }
 

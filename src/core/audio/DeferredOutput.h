@@ -24,7 +24,8 @@ using SlowOutputFactory = std::function<OutputChoice(const OutputFormat&, std::s
 class DeferredOutput final : public OutputDevice {
   public:
     // Runs once on the choosing thread, after the device is in place: the device (null
-    // when none could be had) and the notice for the user.
+    // when none could be had) and the notice for the user. Not run when the choice was
+    // stopped (the output is closing).
     using ChosenHandler = std::function<void(OutputDevice* device, const std::string& notice)>;
 
     DeferredOutput(const OutputFormat& format, SlowOutputFactory choose, ChosenHandler onChosen);

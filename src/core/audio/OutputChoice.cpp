@@ -19,6 +19,9 @@ OutputChoice ChooseOutput(const OutputFormat& format, std::stop_token stop,
     }
     std::string error;
     choice.device = PulseOutput::connect(format, error, pulse, stop);
+    // A choice given up because the player is closing has nothing to tell anyone.
+    if (!choice.device && stop.stop_requested())
+        return choice;
     if (choice.device || wanted == "pulse") {
         if (!choice.device)
             Trace("audio", "no sound server: " + error);
