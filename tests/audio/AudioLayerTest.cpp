@@ -230,6 +230,18 @@ TEST_F(LayerTest, StoppedAndPausedStreamsHoldTheirPlace) {
     EXPECT_NEAR(positionSeconds(h), paused + 0.4, 0.020);
 }
 
+// A play undone before the output's thread gets to run (a double click on play, say)
+// leaves that thread asleep, and it must be seen as asleep: the tests' clock, like anything
+// that waits for the output to settle, would otherwise wait forever.
+TEST_F(LayerTest, APlayPausedAtOnceLeavesTheOutputSettled) {
+    const AudioHandle h = openWav({.seconds = 3.0});
+    for (int i = 0; i < 50; ++i) {
+        layer().PlayStream(h, false);
+        layer().PauseStream(h);
+        ASSERT_NO_THROW(audio.settle()) << "round " << i;
+    }
+}
+
 // Without a sound server the player's device holds over a second, so that the mixer wakes
 // about once a second; what the user sees must not lag by that much.
 TEST(SilentPlayerDevice, PositionFollowsPausesAndSeeksAtOnceAndTheEndComesWhenHeard) {

@@ -108,7 +108,14 @@ void Mixer::run(std::stop_token stop) {
             std::unique_lock lock(mutex_);
             if (!(outputRunning_ && anyPlayingLocked())) {
                 activity_ = Activity::Idle;
-                wake_.wait(lock, stop, [&] { return outputRunning_ && anyPlayingLocked(); });
+                // A wake marks the thread busy; when what woke it was undone before it ran
+                // (a play paused at once), it sleeps on and must say so again.
+                wake_.wait(lock, stop, [&] {
+                    const bool work = outputRunning_ && anyPlayingLocked();
+                    if (!work)
+                        activity_ = Activity::Idle;
+                    return work;
+                });
                 if (stop.stop_requested())
                     break;
             }
