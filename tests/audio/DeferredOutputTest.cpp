@@ -10,6 +10,7 @@
 
 #include "audio/AudioTestSupport.h"
 #include "core/audio/AudioLayer.h"
+#include "core/audio/OutputChoiceHold.h"
 #include "support/TempDir.h"
 
 using namespace velmo;
@@ -129,4 +130,26 @@ TEST(DeferredOutput, ACallbackAskedForAfterTheChoiceRunsAtOnce) {
     bool usable = false;
     layer.WhenOutputChosen([&](bool ok) { usable = ok; });
     EXPECT_TRUE(usable);
+}
+
+TEST(OutputChoiceHold, TheServerIsSoughtOnlyOnceNothingHoldsTheChoice) {
+    // The tests' environment names the null device; the hold comes before even that.
+    auto hold = std::make_unique<OutputChoiceHold>();
+    {
+        AudioLayer layer;
+        ASSERT_TRUE(layer.OpenOutput(AudioLayer::kDefaultDevice, kRate));
+        std::this_thread::sleep_for(100ms);
+        EXPECT_EQ(layer.Output(), nullptr);
+        hold.reset();
+        ASSERT_TRUE(WaitFor([&] { return layer.Output() != nullptr; }));
+        EXPECT_EQ(layer.OutputName(), "null");
+    }
+    // Closing while the choice is held does not wait for the hold.
+    OutputChoiceHold held;
+    AudioLayer layer;
+    ASSERT_TRUE(layer.OpenOutput(AudioLayer::kDefaultDevice, kRate));
+    const auto closing = std::chrono::steady_clock::now();
+    ASSERT_TRUE(layer.CloseOutput());
+    EXPECT_LT(std::chrono::steady_clock::now() - closing, 2s);
+    EXPECT_EQ(layer.Output(), nullptr);
 }

@@ -14,6 +14,7 @@
 #include "core/audio/NetSource.h"
 #include "core/audio/NullOutput.h"
 #include "core/audio/OutputChoice.h"
+#include "core/audio/OutputChoiceHold.h"
 #include "core/base/Trace.h"
 
 namespace velmo {
@@ -52,6 +53,8 @@ AudioLayer::AudioLayer(SlowOutputFactory chooseLater) : chooseLater_(std::move(c
 
 AudioLayer::AudioLayer()
     : AudioLayer(SlowOutputFactory([](const OutputFormat& format, std::stop_token stop) {
+          if (!OutputChoiceHold::WaitUntilReleased(stop))
+              return OutputChoice{};
           return ChooseOutput(format, stop);
       })) {}
 

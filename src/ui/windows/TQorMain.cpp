@@ -8,6 +8,7 @@
 #include <QScreen>
 
 #include "core/audio/AudioLayer.h"
+#include "core/audio/OutputChoiceHold.h"
 #include "core/audio/TAudioEngine.h"
 #include "core/base/Files.h"
 #include "core/base/Trace.h"
@@ -76,6 +77,8 @@ TQorMain::TQorMain(MainWindowContext context)
     // and windows are made; the folders they are found in come first.
     SetFolders();
     StartSkinImagePrefetch();
+    outputHold_ = std::make_unique<OutputChoiceHold>();
+    AfterFirstPaint([this] { outputHold_.reset(); });
     CreateControls();
     DDWindow1->installEventFilter(this);
     CreateMenus();

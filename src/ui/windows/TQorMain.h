@@ -39,6 +39,7 @@ class TDDPlaylist;
 class TDDSkin;
 class StagedSkin;
 class SkinImagePrefetch;
+class OutputChoiceHold;
 class TDDSliderBlendEx;
 class TDDVIS;
 class TPanel;
@@ -294,6 +295,8 @@ class TQorMain : public TSkinnedWindow {
     std::string skinChosenAtStart_;
     // The start skin's images decoded ahead, until the main window is dressed.
     std::shared_ptr<SkinImagePrefetch> startImages_;
+    // The sound server is sought once the window is painted.
+    std::unique_ptr<OutputChoiceHold> outputHold_;
     std::unique_ptr<TQorShare> share_;
     std::unique_ptr<TQorLrc> lrc_;
     std::unique_ptr<TQorDeskTopLrc> deskTopLrc_;
