@@ -395,7 +395,7 @@ TEST(PulseOutput, AnUnusableLibraryOrServerMeansTheNullDeviceAndTheNotice) {
     const auto foreign = PulseLibrary::Load("libm.so.6");
     EXPECT_FALSE(missing->usable());
     EXPECT_FALSE(foreign->usable());
-    EXPECT_NE(foreign->error().find("lacks pa_"), std::string::npos) << foreign->error();
+    EXPECT_NE(foreign->error().find(": no pa_"), std::string::npos) << foreign->error();
     struct Case {
         const char* what;
         const PulseLibrary* library;

@@ -3,7 +3,7 @@
 #include <atomic>
 
 #include "core/base/Trace.h"
-#include "core/net/RuntimeLibrary.h"
+#include "core/base/RuntimeLibrary.h"
 
 namespace velmo {
 

@@ -1,4 +1,4 @@
-#include "core/net/RuntimeLibrary.h"
+#include "core/base/RuntimeLibrary.h"
 
 #include <dlfcn.h>
 

@@ -1,6 +1,7 @@
 #pragma once
 // A shared library opened by file name at run time, and the functions found in it. The
-// player opens libraries this way that it needs only after its window shows, so the
+// player opens libraries this way that it needs only after its window shows (the network's,
+// the signature check's, the sound server's), so the
 // dynamic loader does not map and relocate them (and all they depend on) before the first
 // paint. Opening reads and maps files: never on the main thread.
 
