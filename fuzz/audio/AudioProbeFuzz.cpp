@@ -1,5 +1,5 @@
 // Files from outside as the player meets them: the decoder probes the container and
-// decodes a little, and the tag reader reads the tags. The first byte picks the file's
+// decodes a little, and the tag reader reads the tags, the full way and the quick one. The first byte picks the file's
 // extension (the tag library goes by it); the rest is the file.
 
 #include <unistd.h>
@@ -49,6 +49,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string path = writeInput(data, size);
     decodeALittle(path);
     reader.ReadTags(path);
+    // The quick reading (files added by the folder) goes to the tag library's header parsing
+    // whatever the decoder thinks of the file.
+    reader.ReadTagsQuick(path);
     ::unlink(path.c_str());
     return 0;
 }
