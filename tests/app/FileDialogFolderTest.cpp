@@ -5,9 +5,11 @@
 
 #include <QDir>
 #include <QFileDialog>
+#include <QPointer>
 #include <QTimer>
 
 #include <cstdlib>
+#include <memory>
 
 #include "app/TestApp.h"
 #include "core/base/Workers.h"
@@ -21,16 +23,29 @@ using namespace velmo;
 namespace {
 
 // Answers the next file dialog: notes the folder it shows, then picks `file` (or
-// cancels when it is empty).
+// cancels when it is empty). The pick is repeated until the dialog closes: while the
+// dialog's folder model is still loading on its own thread, a selection can be replaced
+// by the loaded folder and the accept ignored.
 void AnswerNextFileDialog(QStringList& shownFolders, const QString& file) {
     auto* poll = new QTimer;
-    QObject::connect(poll, &QTimer::timeout, [poll, &shownFolders, file] {
+    struct Answer {
+        bool seen = false;
+        QPointer<QFileDialog> dialog;
+    };
+    auto answer = std::make_shared<Answer>();
+    QObject::connect(poll, &QTimer::timeout, [poll, answer, &shownFolders, file] {
         auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-        if (!dialog)
+        if (!answer->seen) {
+            if (!dialog)
+                return;
+            answer->seen = true;
+            answer->dialog = dialog;
+            shownFolders << dialog->directory().absolutePath();
+        } else if (!dialog || dialog != answer->dialog.data()) {
+            poll->stop();
+            poll->deleteLater();
             return;
-        poll->stop();
-        poll->deleteLater();
-        shownFolders << dialog->directory().absolutePath();
+        }
         if (file.isEmpty()) {
             dialog->reject();
         } else {
