@@ -20,6 +20,12 @@
 # (it must use a null or silent audio output, as velmo and mpv do here); it is measured
 # visible and, when it has a window, minimised.
 set -euo pipefail
+# A desktop session always has a session bus. Without one, Qt's accessibility bridge
+# launches a bus by itself while the first window is built and the start-up time would
+# include that wait, which no user sees; so the series runs on a private bus.
+if [ -z "${DBUS_SESSION_BUS_ADDRESS:-}" ] && command -v dbus-run-session >/dev/null; then
+  exec dbus-run-session -- bash "$0" "$@"
+fi
 BIN=${1:-build-bench/bin/velmo}
 SECONDS_PLAYED=${2:-60}
 RUNS=${3:-3}
