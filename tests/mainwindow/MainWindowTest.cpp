@@ -286,3 +286,28 @@ TEST_F(MainWindowTest, TheTickWritesThePositionBarOnlyWhenItsSecondsMove) {
     EXPECT_EQ(writes, 3);
     EXPECT_EQ(window->sldr_music->WrittenPosition(), 1019);
 }
+
+TEST_F(MainWindowTest, WithoutASoundServerThePlayingStatusSaysNothingIsHeard) {
+    // The player's own choice of output, with a sound server that is not there.
+    ::unsetenv("VELMO_AUDIO");
+    ::setenv("PULSE_SERVER", dir.file("no-such-server").insert(0, "unix:").c_str(), 1);
+    struct Restore {
+        ~Restore() {
+            ::unsetenv("PULSE_SERVER");
+            ::setenv("VELMO_AUDIO", "null", 1);
+        }
+    } restore;
+    const QString notice = "未连接到声音服务器，播放没有声音";
+    Open();
+    window->HandOnArguments({Tones({"a.wav"}, 3.0)[0]});
+    ASSERT_TRUE(WaitFor([&] { return State() == TAudioEngine::kPlaying; }));
+    // Whichever comes first, the choice of device or the start of playing, the status
+    // line ends up saying why nothing is heard.
+    EXPECT_TRUE(WaitFor([&] { return window->lbl_stack->text() == notice; }));
+    window->WMCMDPLAY(16, 0);
+    ASSERT_TRUE(WaitFor([&] { return State() == TAudioEngine::kPaused; }));
+    EXPECT_EQ(window->lbl_stack->text(), "暂停");
+    window->WMCMDPLAY(16, 0);
+    ASSERT_TRUE(WaitFor([&] { return State() == TAudioEngine::kPlaying; }));
+    EXPECT_EQ(window->lbl_stack->text(), notice);
+}

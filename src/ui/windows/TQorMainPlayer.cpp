@@ -59,6 +59,11 @@ void TQorMain::ConnectPlayer() {
     PlayerController& c = *controller_;
     engine_->OnStateChange = [this, &c](int state) {
         c.OnStateChange(state);
+        // Playing on the silent device because no sound server answered: the status line
+        // keeps saying so rather than "播放中", or a track started with the player (or
+        // any later one) would hide why nothing is heard.
+        if (state == TAudioEngine::kPlaying && !engine_->OutputNotice().empty())
+            ports_->ShowNotice(engine_->OutputNotice());
         if (tickPacer_)
             tickPacer_->Soon();
         Q_EMIT PlayerChanged();
