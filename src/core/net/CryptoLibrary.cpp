@@ -1,17 +1,9 @@
 #include "core/net/CryptoLibrary.h"
 
-#include <atomic>
-
-#include "core/base/Trace.h"
 #include "core/base/RuntimeLibrary.h"
+#include "core/base/Trace.h"
 
 namespace velmo {
-
-namespace {
-
-std::atomic<const CryptoLibrary*> g_testLibrary{nullptr};
-
-}  // namespace
 
 CryptoLibrary CryptoLibrary::Load(const std::string& file) {
     RuntimeLibrary library(file);
@@ -47,19 +39,7 @@ CryptoLibrary CryptoLibrary::Load(const std::string& file) {
 }
 
 const CryptoLibrary& CryptoLibrary::Shared() {
-    if (const CryptoLibrary* forTest = g_testLibrary.load(std::memory_order_acquire))
-        return *forTest;
-    // Initialised once, by the first caller; the others wait for it.
-    static const CryptoLibrary shared = Load(kCryptoLibraryFile);
-    return shared;
-}
-
-ScopedCryptoLibraryForTesting::ScopedCryptoLibraryForTesting(const CryptoLibrary& library) {
-    g_testLibrary.store(&library, std::memory_order_release);
-}
-
-ScopedCryptoLibraryForTesting::~ScopedCryptoLibraryForTesting() {
-    g_testLibrary.store(nullptr, std::memory_order_release);
+    return SharedLibraryTable<CryptoLibrary>::Get([] { return Load(kCryptoLibraryFile); });
 }
 
 }  // namespace velmo

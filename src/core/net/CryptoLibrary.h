@@ -9,6 +9,8 @@
 
 #include <string>
 
+#include "core/base/SharedLibraryTable.h"
+
 namespace velmo {
 
 inline constexpr const char* kCryptoLibraryFile = "libcrypto.so.3";
@@ -54,14 +56,8 @@ class CryptoLibrary {
     std::string problem_;
 };
 
-// For tests: while one lives, CryptoLibrary::Shared() is `library` (which must outlive
-// it). Only one at a time, made and destroyed while no check runs.
-class ScopedCryptoLibraryForTesting {
-  public:
-    explicit ScopedCryptoLibraryForTesting(const CryptoLibrary& library);
-    ~ScopedCryptoLibraryForTesting();
-    ScopedCryptoLibraryForTesting(const ScopedCryptoLibraryForTesting&) = delete;
-    ScopedCryptoLibraryForTesting& operator=(const ScopedCryptoLibraryForTesting&) = delete;
-};
+// For tests: while one lives, CryptoLibrary::Shared() is the given library (which must
+// outlive it). Only one at a time, made and destroyed while nothing uses the library.
+using ScopedCryptoLibraryForTesting = SharedLibraryTable<CryptoLibrary>::ScopedStandIn;
 
 }  // namespace velmo

@@ -1,15 +1,11 @@
 #include "core/net/CurlLibrary.h"
 
-#include <atomic>
-
-#include "core/base/Trace.h"
 #include "core/base/RuntimeLibrary.h"
+#include "core/base/Trace.h"
 
 namespace velmo {
 
 namespace {
-
-std::atomic<const CurlLibrary*> g_testLibrary{nullptr};
 
 // The table of a libcurl that cannot be used. Nothing here is ever handed a handle (none
 // can be made), but every entry answers as a failure rather than being left null.
@@ -120,23 +116,11 @@ CurlLibrary CurlLibrary::Load(const std::string& file) {
 }
 
 const CurlLibrary& CurlLibrary::Shared() {
-    if (const CurlLibrary* forTest = g_testLibrary.load(std::memory_order_acquire))
-        return *forTest;
-    // Initialised once, by the first caller; the others wait for it.
-    static const CurlLibrary shared = Load(kCurlLibraryFile);
-    return shared;
+    return SharedLibraryTable<CurlLibrary>::Get([] { return Load(kCurlLibraryFile); });
 }
 
 const CurlFunctions& Curl() {
     return CurlLibrary::Shared().functions();
-}
-
-ScopedCurlLibraryForTesting::ScopedCurlLibraryForTesting(const CurlLibrary& library) {
-    g_testLibrary.store(&library, std::memory_order_release);
-}
-
-ScopedCurlLibraryForTesting::~ScopedCurlLibraryForTesting() {
-    g_testLibrary.store(nullptr, std::memory_order_release);
 }
 
 }  // namespace velmo

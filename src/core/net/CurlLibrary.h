@@ -9,6 +9,8 @@
 
 #include <string>
 
+#include "core/base/SharedLibraryTable.h"
+
 namespace velmo {
 
 inline constexpr const char* kCurlLibraryFile = "libcurl.so.4";
@@ -57,14 +59,8 @@ class CurlLibrary {
 // Shorthand for CurlLibrary::Shared().functions().
 const CurlFunctions& Curl();
 
-// For tests: while one lives, CurlLibrary::Shared() is `library` (which must outlive it).
-// Only one at a time, made and destroyed while no request runs.
-class ScopedCurlLibraryForTesting {
-  public:
-    explicit ScopedCurlLibraryForTesting(const CurlLibrary& library);
-    ~ScopedCurlLibraryForTesting();
-    ScopedCurlLibraryForTesting(const ScopedCurlLibraryForTesting&) = delete;
-    ScopedCurlLibraryForTesting& operator=(const ScopedCurlLibraryForTesting&) = delete;
-};
+// For tests: while one lives, CurlLibrary::Shared() is the given library (which must
+// outlive it). Only one at a time, made and destroyed while nothing uses the library.
+using ScopedCurlLibraryForTesting = SharedLibraryTable<CurlLibrary>::ScopedStandIn;
 
 }  // namespace velmo
