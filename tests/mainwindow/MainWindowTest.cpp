@@ -2,8 +2,11 @@
 // with the null audio device and short generated tracks.
 
 #include <QAction>
+#include <QApplication>
+#include <QDropEvent>
 #include <QLabel>
 #include <QMenu>
+#include <QMimeData>
 #include <QTest>
 
 #include <algorithm>
@@ -172,8 +175,7 @@ TEST_F(MainWindowTest, DroppedFilesAndFolders) {
     Open();
     dir.write("notes.txt", "x");
     dir.write("noext", "x");
-    window->DropFiles(
-        {QString::fromStdString(dir.file("notes.txt")), QString::fromStdString(dir.file("noext"))});
+    window->DropFiles({dir.file("notes.txt"), dir.file("noext")});
     EXPECT_FALSE(window->pnl_1->isVisible()) << "the list shows even when nothing was accepted";
     EXPECT_TRUE(window->plst_list->isVisible());
     EXPECT_EQ(window->WMCMDPLAY(50, 0), 0);
@@ -184,7 +186,7 @@ TEST_F(MainWindowTest, DroppedFilesAndFolders) {
         names.push_back("album/track" + std::to_string(10 + i) + ".WAV");
     Tones(names, 0.2);
     dir.write("music/album/cover.jpg", "x");
-    window->DropFiles({QString::fromStdString(dir.file("music/album"))});
+    window->DropFiles({dir.file("music/album")});
     EXPECT_EQ(window->WMCMDPLAY(50, 0), 12);
     ASSERT_TRUE(WaitFor([&] { return !window->ReadingTags(); }));
     for (int i = 0; i < 12; ++i) {
@@ -193,6 +195,36 @@ TEST_F(MainWindowTest, DroppedFilesAndFolders) {
         EXPECT_NEAR(e->LongTime * 86400, 0.2, 0.01);
     }
     EXPECT_EQ(State(), TAudioEngine::kStopped) << "dropping never starts playback";
+}
+
+// A file manager's drop holds the names' bytes percent-encoded; a name in an old 8-bit
+// encoding (GBK here, as names copied from old discs often are) is not UTF-8 and must
+// reach the playlist as the same bytes, or the entry names a file that does not exist.
+TEST_F(MainWindowTest, DroppedNamesInAnOldEncodingKeepTheirBytes) {
+    Open();
+    const std::string gbk = "\xC4\xE3\xBA\xC3";  // "你好" in GBK
+    const std::string wav = ToneWav(0.3);
+    dir.write("drop/" + gbk + ".wav", wav);
+    dir.write("drop/" + gbk + "/a.wav", wav);
+    dir.write("drop/" + gbk + "/.hidden.wav", wav);
+    dir.write("drop/" + gbk + "/.hidden/b.wav", wav);
+    const auto uri = [](const std::string& path) {
+        return "file://" + QByteArray::fromStdString(path).toPercentEncoding("/") + "\r\n";
+    };
+    QMimeData data;
+    data.setData("text/uri-list",
+                 uri(dir.file("drop/" + gbk + ".wav")) + uri(dir.file("drop/" + gbk)));
+    // A drop reaches the window only after its drag entered, as in a real drag.
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(window.get(), &enter);
+    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(window.get(), &drop);
+    ASSERT_EQ(window->WMCMDPLAY(50, 0), 2) << "the file and the folder's one visible file";
+    EXPECT_EQ(window->plst_list->Items().Items(0)->FileName, dir.file("drop/" + gbk + ".wav"));
+    EXPECT_EQ(window->plst_list->Items().Items(1)->FileName, dir.file("drop/" + gbk + "/a.wav"));
+    ASSERT_TRUE(WaitFor([&] { return !window->ReadingTags(); }));
+    EXPECT_NEAR(window->plst_list->Items().Items(1)->LongTime * 86400, 0.3, 0.01)
+        << "the file was found and read";
 }
 
 TEST_F(MainWindowTest, DeletingTheSelectedEntry) {

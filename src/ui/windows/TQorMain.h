@@ -116,10 +116,11 @@ class TQorMain : public TSkinnedWindow {
     // Opens files through dlgOpen1; into an empty playlist the first one starts playing.
     void lbl_openClick();
     bool AddFilesFromDialog();
-    // Files and folders dropped from the desktop (folders add their audio files).
-    void DropFiles(const QStringList& paths);
-    // Every audio file below `folder` (the engine's filter), in name order.
-    std::vector<std::string> AudioFilesInFolder(const QString& folder) const;
+    // Files and folders dropped from the desktop (folders add their audio files). Paths
+    // are the file system's bytes, whatever their encoding.
+    void DropFiles(const std::vector<std::string>& paths);
+    // Every audio file below `folder` (the engine's filter), in name order, as bytes.
+    std::vector<std::string> AudioFilesInFolder(const std::string& folder) const;
     void pmdel_delselectClick();
     void pmdel_clearlistClick();
     void pmlist_rndClick();

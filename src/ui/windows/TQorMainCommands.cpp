@@ -8,7 +8,6 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QDesktopServices>
-#include <QDirIterator>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileDialog>
@@ -20,6 +19,7 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <filesystem>
 
 #include "core/audio/EqualizerPresets.h"
 #include "core/audio/TAudioEngine.h"
@@ -263,12 +263,12 @@ bool TQorMain::ReadingTags() const {
     return tagFiller_ && tagFiller_->Busy();
 }
 
-void TQorMain::DropFiles(const QStringList& dropped) {
+void TQorMain::DropFiles(const std::vector<std::string>& dropped) {
     const std::string filter = engine_->Filter();
     std::vector<std::string> accepted;
-    for (const QString& name : dropped) {
-        const std::string path = Trim(name.toStdString());
-        if (QFileInfo(name).isDir()) {
+    for (const std::string& name : dropped) {
+        const std::string path = Trim(name);
+        if (DirectoryExists(name)) {
             const std::vector<std::string> inside = AudioFilesInFolder(name);
             accepted.insert(accepted.end(), inside.begin(), inside.end());
         } else if (FilterAccepts(filter, path)) {
@@ -281,20 +281,38 @@ void TQorMain::DropFiles(const QStringList& dropped) {
     plst_list->show();
 }
 
-std::vector<std::string> TQorMain::AudioFilesInFolder(const QString& folder) const {
-    // A folder brings every audio file below it, in name order.
+std::vector<std::string> TQorMain::AudioFilesInFolder(const std::string& folder) const {
+    // A folder brings every audio file below it, in name order. Walked as bytes: a name
+    // in an old 8-bit encoding would not survive a round trip through text.
+    namespace fs = std::filesystem;
     const std::string filter = engine_->Filter();
-    QStringList inside;
-    QDirIterator it(folder, QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext())
-        inside << it.next();
-    inside.sort();
     std::vector<std::string> files;
-    for (const QString& f : inside)
-        if (FilterAccepts(filter, f.toStdString()))
-            files.push_back(f.toStdString());
+    std::error_code error;
+    fs::recursive_directory_iterator it(folder, fs::directory_options::skip_permission_denied,
+                                        error);
+    for (; !error && it != fs::recursive_directory_iterator(); it.increment(error)) {
+        // Hidden files and folders stay out, as the desktop's file views leave them.
+        if (it->path().filename().native().starts_with('.')) {
+            it.disable_recursion_pending();
+            continue;
+        }
+        std::error_code typeError;
+        if (it->is_regular_file(typeError) && FilterAccepts(filter, it->path().native()))
+            files.push_back(it->path().native());
+    }
+    std::sort(files.begin(), files.end());
     return files;
 }
+
+namespace {
+
+// A dropped file's path as the file system's bytes. The percent-encoded form keeps bytes
+// that are not UTF-8 (a name in an old 8-bit encoding), which the decoded text replaces.
+std::string LocalFileBytes(const QUrl& url) {
+    return QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1()).toStdString();
+}
+
+}  // namespace
 
 void TQorMain::dragEnterEvent(QDragEnterEvent* event) {
     if (event->mimeData()->hasUrls())
@@ -302,10 +320,10 @@ void TQorMain::dragEnterEvent(QDragEnterEvent* event) {
 }
 
 void TQorMain::dropEvent(QDropEvent* event) {
-    QStringList paths;
+    std::vector<std::string> paths;
     for (const QUrl& url : event->mimeData()->urls())
         if (url.isLocalFile())
-            paths << url.toLocalFile();
+            paths.push_back(LocalFileBytes(url));
     DropFiles(paths);
     event->acceptProposedAction();
 }

@@ -1,8 +1,7 @@
 // The main window's side of the command line: the arguments of the start-up and of later
 // starts become playlist entries, in order, and the first of them plays.
 
-#include <QFileInfo>
-
+#include "core/base/Files.h"
 #include "core/base/Trace.h"
 #include "core/player/PlayerController.h"
 #include "core/shell/CommandLineArguments.h"
@@ -18,9 +17,8 @@ void TQorMain::HandOnArguments(const std::vector<std::string>& arguments) {
             continue;
         }
         // Links and stream addresses are no folders; only a local path is looked at.
-        const QString name = QString::fromStdString(item.text);
-        if (!IsLinkArgument(item.text) && QFileInfo(name).isDir()) {
-            const std::vector<std::string> inside = AudioFilesInFolder(name);
+        if (!IsLinkArgument(item.text) && DirectoryExists(item.text)) {
+            const std::vector<std::string> inside = AudioFilesInFolder(item.text);
             entries.insert(entries.end(), inside.begin(), inside.end());
         } else {
             entries.push_back(item.text);
