@@ -178,6 +178,7 @@ TEST_F(MainWindowTest, DroppedFilesAndFolders) {
     window->DropFiles({dir.file("notes.txt"), dir.file("noext")});
     EXPECT_FALSE(window->pnl_1->isVisible()) << "the list shows even when nothing was accepted";
     EXPECT_TRUE(window->plst_list->isVisible());
+    ASSERT_TRUE(WaitFor([&] { return !window->ReadingDrops(); }));
     EXPECT_EQ(window->WMCMDPLAY(50, 0), 0);
 
     // A folder of more than a handful of files: entries at once, tags read on a worker.
@@ -187,6 +188,8 @@ TEST_F(MainWindowTest, DroppedFilesAndFolders) {
     Tones(names, 0.2);
     dir.write("music/album/cover.jpg", "x");
     window->DropFiles({dir.file("music/album")});
+    EXPECT_TRUE(window->ReadingDrops()) << "the folder is walked on a worker";
+    ASSERT_TRUE(WaitFor([&] { return !window->ReadingDrops(); }));
     EXPECT_EQ(window->WMCMDPLAY(50, 0), 12);
     ASSERT_TRUE(WaitFor([&] { return !window->ReadingTags(); }));
     for (int i = 0; i < 12; ++i) {
@@ -219,6 +222,7 @@ TEST_F(MainWindowTest, DroppedNamesInAnOldEncodingKeepTheirBytes) {
     QApplication::sendEvent(window.get(), &enter);
     QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(window.get(), &drop);
+    ASSERT_TRUE(WaitFor([&] { return !window->ReadingDrops(); }));
     ASSERT_EQ(window->WMCMDPLAY(50, 0), 2) << "the file and the folder's one visible file";
     EXPECT_EQ(window->plst_list->Items().Items(0)->FileName, dir.file("drop/" + gbk + ".wav"));
     EXPECT_EQ(window->plst_list->Items().Items(1)->FileName, dir.file("drop/" + gbk + "/a.wav"));

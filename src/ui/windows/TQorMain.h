@@ -116,11 +116,11 @@ class TQorMain : public TSkinnedWindow {
     // Opens files through dlgOpen1; into an empty playlist the first one starts playing.
     void lbl_openClick();
     bool AddFilesFromDialog();
-    // Files and folders dropped from the desktop (folders add their audio files). Paths
-    // are the file system's bytes, whatever their encoding.
+    // Files and folders dropped from the desktop (folders add their audio files), read on
+    // a worker. Paths are the file system's bytes, whatever their encoding.
     void DropFiles(const std::vector<std::string>& paths);
-    // Every audio file below `folder` (the engine's filter), in name order, as bytes.
-    std::vector<std::string> AudioFilesInFolder(const std::string& folder) const;
+    // Whether a drop is still being looked at.
+    bool ReadingDrops() const;
     void pmdel_delselectClick();
     void pmdel_clearlistClick();
     void pmlist_rndClick();
@@ -325,6 +325,7 @@ class TQorMain : public TSkinnedWindow {
     bool closed_ = false;
     bool painted_ = false;
     bool startupFinished_ = false;
+    int dropsBeingRead_ = 0;  // drops whose files and folders a worker still looks at
     std::vector<std::function<void()>> afterFirstPaint_;
 };
 

@@ -16,10 +16,10 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QPointer>
 #include <QUrl>
 
 #include <algorithm>
-#include <filesystem>
 
 #include "core/audio/EqualizerPresets.h"
 #include "core/audio/TAudioEngine.h"
@@ -28,6 +28,7 @@
 #include "core/config/SettingsNotice.h"
 #include "core/config/TDKConfig.h"
 #include "core/online/ServerAddress.h"
+#include "core/player/DroppedFiles.h"
 #include "core/player/PlayModeText.h"
 #include "core/player/PlayerController.h"
 #include "core/player/TagFiller.h"
@@ -66,19 +67,6 @@ QString DialogFilter(const std::string& filter) {
     std::string patterns = filter.substr(bar + 1);
     std::replace(patterns.begin(), patterns.end(), ';', ' ');
     return QString::fromStdString(filter.substr(0, bar) + " (" + patterns + ")");
-}
-
-// Whether a dropped file's extension is one of the filter's "*.ext" patterns.
-bool FilterAccepts(const std::string& filter, const std::string& path) {
-    const std::string ext = LowerAscii(ExtractFileExt(path));
-    if (ext.size() < 2)
-        return false;
-    const std::size_t bar = filter.find('|');
-    for (const std::string& pattern :
-         Split(filter.substr(bar == std::string::npos ? 0 : bar + 1), ';'))
-        if (LowerAscii(Trim(pattern)) == "*" + ext)
-            return true;
-    return false;
 }
 
 }  // namespace
@@ -264,44 +252,32 @@ bool TQorMain::ReadingTags() const {
 }
 
 void TQorMain::DropFiles(const std::vector<std::string>& dropped) {
-    const std::string filter = engine_->Filter();
-    std::vector<std::string> accepted;
-    for (const std::string& name : dropped) {
-        const std::string path = Trim(name);
-        if (DirectoryExists(name)) {
-            const std::vector<std::string> inside = AudioFilesInFolder(name);
-            accepted.insert(accepted.end(), inside.begin(), inside.end());
-        } else if (FilterAccepts(filter, path)) {
-            accepted.push_back(path);
-        }
-    }
-    AppendLocalFiles(accepted, false);
-    // The list shows even when nothing was accepted; the playlist is saved later.
+    // The list shows at once, even when nothing is accepted; the playlist is saved later.
     pnl_1->hide();
     plst_list->show();
+    const std::string filter = engine_->Filter();
+    if (context_.workers == nullptr) {
+        AppendLocalFiles(AcceptedDropPaths(dropped, filter), false);
+        return;
+    }
+    // What the drop holds is looked at on a worker: a dropped folder may be large or on a
+    // slow disk. Its files join the list together, in the drop's order.
+    ++dropsBeingRead_;
+    QPointer<TQorMain> self(this);
+    context_.workers->start(
+        [dropped, filter, self](std::stop_token stop) -> WorkerRegistry::Completion {
+            std::vector<std::string> accepted = AcceptedDropPaths(dropped, filter, stop);
+            return [self, accepted = std::move(accepted)] {
+                if (!self)
+                    return;
+                --self->dropsBeingRead_;
+                self->AppendLocalFiles(accepted, false);
+            };
+        });
 }
 
-std::vector<std::string> TQorMain::AudioFilesInFolder(const std::string& folder) const {
-    // A folder brings every audio file below it, in name order. Walked as bytes: a name
-    // in an old 8-bit encoding would not survive a round trip through text.
-    namespace fs = std::filesystem;
-    const std::string filter = engine_->Filter();
-    std::vector<std::string> files;
-    std::error_code error;
-    fs::recursive_directory_iterator it(folder, fs::directory_options::skip_permission_denied,
-                                        error);
-    for (; !error && it != fs::recursive_directory_iterator(); it.increment(error)) {
-        // Hidden files and folders stay out, as the desktop's file views leave them.
-        if (it->path().filename().native().starts_with('.')) {
-            it.disable_recursion_pending();
-            continue;
-        }
-        std::error_code typeError;
-        if (it->is_regular_file(typeError) && FilterAccepts(filter, it->path().native()))
-            files.push_back(it->path().native());
-    }
-    std::sort(files.begin(), files.end());
-    return files;
+bool TQorMain::ReadingDrops() const {
+    return dropsBeingRead_ > 0;
 }
 
 namespace {

@@ -1,8 +1,10 @@
 // The main window's side of the command line: the arguments of the start-up and of later
 // starts become playlist entries, in order, and the first of them plays.
 
+#include "core/audio/TAudioEngine.h"
 #include "core/base/Files.h"
 #include "core/base/Trace.h"
+#include "core/player/DroppedFiles.h"
 #include "core/player/PlayerController.h"
 #include "core/shell/CommandLineArguments.h"
 #include "ui/windows/TQorMain.h"
@@ -18,7 +20,8 @@ void TQorMain::HandOnArguments(const std::vector<std::string>& arguments) {
         }
         // Links and stream addresses are no folders; only a local path is looked at.
         if (!IsLinkArgument(item.text) && DirectoryExists(item.text)) {
-            const std::vector<std::string> inside = AudioFilesInFolder(item.text);
+            const std::vector<std::string> inside =
+                AudioFilesInFolder(item.text, engine_->Filter());
             entries.insert(entries.end(), inside.begin(), inside.end());
         } else {
             entries.push_back(item.text);
