@@ -2,8 +2,10 @@
 # Measures the running player as a user runs it, side by side with other players in one
 # interleaved series: the processor time per minute of playing a 192 kbit/s MP3 of the
 # player and of the X server, with the main window visible and minimised, next to
-# `mpv --no-video --ao=null` (and a skinned Qt player when one is named); the peak
-# memory; and the time from start to the first painted main window.
+# `mpv --no-video --ao=null` (and a skinned Qt player when one is named) and a Qt window
+# that does nothing but repaint small moving bars every 50 ms (the least any Qt program
+# showing a spectrum spends); the peak memory; and the time from start to the first
+# painted main window.
 #
 #   bench/app/player-bench.sh [BINARY] [SECONDS] [RUNS]
 #
@@ -26,6 +28,7 @@ set -euo pipefail
 if [ -z "${DBUS_SESSION_BUS_ADDRESS:-}" ] && command -v dbus-run-session >/dev/null; then
   exec dbus-run-session -- bash "$0" "$@"
 fi
+HERE=$(cd "$(dirname "$0")" && pwd)
 BIN=${1:-build-bench/bin/velmo}
 SECONDS_PLAYED=${2:-60}
 RUNS=${3:-3}
@@ -86,14 +89,27 @@ velmo_env() {
   echo "VELMO_DATA_DIR=$WORK/$1/data/ XDG_RUNTIME_DIR=$WORK/$1/run XDG_DATA_HOME=$WORK/$1/share"
 }
 
-# The subjects of one run: name, command, window name ("" any, "-" none), minimise.
+# The yardstick: a Qt window whose only work is a 50 ms timer and one small repaint of
+# moving bars on each tick (frame-floor/). What it spends is what any Qt widget program
+# spends to put twenty small frames a second on the screen here.
+FLOOR=
+if cmake -S "$HERE/frame-floor" -B "$WORK/floor" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  >/dev/null 2>&1 && cmake --build "$WORK/floor" >/dev/null 2>&1; then
+  FLOOR="$WORK/floor/frame-floor"
+else
+  echo "frame-floor could not be built; its column is left out" >&2
+fi
+
+# The subjects of one run, in turn.
 SUBJECTS=("velmo visible" "velmo minimised")
+[ -n "$FLOOR" ] && SUBJECTS+=("Qt floor")
 [ -n "${VELMO_BENCH_PEER:-}" ] && SUBJECTS+=("Qt peer visible" "Qt peer minimised")
 command -v mpv >/dev/null && SUBJECTS+=("mpv headless")
 
 launch() {  # subject run -> echoes pid
   case "$1" in
     velmo*) env $(velmo_env "$2") "$BIN" "$WORK/track.mp3" >/dev/null 2>&1 & ;;
+    "Qt floor") "$FLOOR" >/dev/null 2>&1 & ;;
     "Qt peer"*) eval "${VELMO_BENCH_PEER//\{\}/\"$WORK/track.mp3\"}" >/dev/null 2>&1 & ;;
     mpv*) mpv --no-video --ao=null --really-quiet --no-config "$WORK/track.mp3" >/dev/null 2>&1 & ;;
   esac
