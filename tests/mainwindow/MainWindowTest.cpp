@@ -200,6 +200,28 @@ TEST_F(MainWindowTest, DroppedFilesAndFolders) {
     EXPECT_EQ(State(), TAudioEngine::kStopped) << "dropping never starts playback";
 }
 
+// A folder among a start's arguments is walked on a worker; the start's entries then join
+// the list in the order they were given, the folder's files in its place, the first
+// playing.
+TEST_F(MainWindowTest, AFolderOnTheCommandLineIsWalkedOnAWorkerInItsPlace) {
+    Open();
+    const std::vector<std::string> before = Tones({"before.wav"}, 1.5);
+    const std::vector<std::string> inside =
+        Tones({"folder/a.wav", "folder/b.wav", "folder/sub/c.wav"}, 0.3);
+    const std::vector<std::string> after = Tones({"after.wav"}, 0.3);
+    window->HandOnArguments({before[0], dir.file("music/folder"), after[0]});
+    EXPECT_TRUE(window->ReadingArguments());
+    EXPECT_EQ(window->WMCMDPLAY(50, 0), 0) << "nothing is added before the walk ends";
+    ASSERT_TRUE(WaitFor([&] { return !window->ReadingArguments(); }));
+    ASSERT_TRUE(WaitFor([&] { return State() == TAudioEngine::kPlaying; }));
+    const std::vector<std::string> expected = {before[0], inside[0], inside[1], inside[2],
+                                               after[0]};
+    ASSERT_EQ(window->WMCMDPLAY(50, 0), static_cast<int>(expected.size()));
+    for (std::size_t i = 0; i < expected.size(); ++i)
+        EXPECT_EQ(window->plst_list->Items().Items(static_cast<int>(i))->FileName, expected[i]);
+    EXPECT_EQ(window->plst_list->CurrentItem(), 0) << "the first argument plays";
+}
+
 // A file manager's drop holds the names' bytes percent-encoded; a name in an old 8-bit
 // encoding (GBK here, as names copied from old discs often are) is not UTF-8 and must
 // reach the playlist as the same bytes, or the entry names a file that does not exist.

@@ -26,6 +26,7 @@ class QMenu;
 namespace velmo {
 
 class AudioEnginePort;
+struct CommandLineItem;
 class AudioLayer;
 class MainWindowPorts;
 class PlayerController;
@@ -87,7 +88,10 @@ class TQorMain : public TSkinnedWindow {
     void ActivateFromHandover();
     // The arguments of one start or of several later starts gathered together: each is
     // its own entry (a folder brings its audio files), added in order; the first plays.
+    // When a folder is among them, they are handed on once a worker has walked it.
     void HandOnArguments(const std::vector<std::string>& arguments);
+    // Whether arguments wait for their folders to be walked.
+    bool ReadingArguments() const;
 
     const AppValues& Values() const { return values_; }
     int VolumePosition() const;
@@ -275,6 +279,7 @@ class TQorMain : public TSkinnedWindow {
     // Commands other parts fill in.
     void AddAndPlay(const std::string& text);
     void HandleLink(const std::string& link);
+    void PlayHandedItems(const std::vector<CommandLineItem>& handed);
     void SavePlaylist();
     void ShowPlayMode();
     int PlaylistCount() const;
@@ -325,7 +330,8 @@ class TQorMain : public TSkinnedWindow {
     bool closed_ = false;
     bool painted_ = false;
     bool startupFinished_ = false;
-    int dropsBeingRead_ = 0;  // drops whose files and folders a worker still looks at
+    int dropsBeingRead_ = 0;      // drops whose files and folders a worker still looks at
+    int argumentsBeingRead_ = 0;  // starts whose folders a worker still walks
     std::vector<std::function<void()>> afterFirstPaint_;
 };
 
