@@ -1,8 +1,8 @@
-// What the mixer costs over bare decoding: FFmpeg's own decode loop on a 192 kbit/s MP3,
-// against the same file played in real time through the layer's mixer on the silent
-// player's null device, on the null device with the short buffer of the tests, and on a
-// PulseAudio server of its own (module-null-sink; skipped when pulseaudio is missing);
-// and how soon a pause is silent there.
+// What the mixer costs over bare decoding: FFmpeg's own decode loop on a 192 kbit/s MP3
+// (run flat out, and paced a second of audio each second as playing paces it), against the same
+// file played in real time through the layer's mixer on the silent player's null device, on the
+// null device with the short buffer of the tests, and on a PulseAudio server of its own
+// (module-null-sink; skipped when pulseaudio is missing); and how soon a pause is silent there.
 
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <thread>
 #include <vector>
@@ -133,6 +134,51 @@ double DecodeOnlyMicrosPerSecond(const std::string& path) {
     return best;
 }
 
+// Processor microseconds per second of audio for the same decode loop paced as playing
+// paces it: every `periodMs`, that much audio decoded in one burst, then sleep. Between
+// bursts the caches go cold, so this is what decoding costs in real time before any
+// mixing: the floor under the mixer's figure for a device that asks for sound that often.
+// Measured once per period, over `seconds`.
+double PacedDecodeMicrosPerSecond(const std::string& path, int seconds, int periodMs) {
+    static std::map<int, double> measured;
+    if (const auto known = measured.find(periodMs); known != measured.end())
+        return known->second;
+    AVFormatContext* format = nullptr;
+    if (avformat_open_input(&format, path.c_str(), nullptr, nullptr) < 0)
+        return 0;
+    avformat_find_stream_info(format, nullptr);
+    const int index = av_find_best_stream(format, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
+    const AVCodec* codec = avcodec_find_decoder(format->streams[index]->codecpar->codec_id);
+    AVCodecContext* ctx = avcodec_alloc_context3(codec);
+    avcodec_parameters_to_context(ctx, format->streams[index]->codecpar);
+    ctx->thread_count = 1;
+    avcodec_open2(ctx, codec, nullptr);
+    AVPacket* packet = av_packet_alloc();
+    AVFrame* frame = av_frame_alloc();
+    const auto start = std::chrono::steady_clock::now();
+    const double cpuStart = processCpuSeconds();
+    std::int64_t samples = 0;
+    const int bursts = seconds * 1000 / periodMs;
+    for (int burst = 1; burst <= bursts; ++burst) {
+        const std::int64_t wanted = std::int64_t{burst} * periodMs * ctx->sample_rate / 1000;
+        while (samples < wanted && av_read_frame(format, packet) >= 0) {
+            if (packet->stream_index == index && avcodec_send_packet(ctx, packet) >= 0)
+                while (avcodec_receive_frame(ctx, frame) >= 0)
+                    samples += frame->nb_samples;
+            av_packet_unref(packet);
+        }
+        std::this_thread::sleep_until(start + std::chrono::milliseconds(burst * periodMs));
+    }
+    const double result = (processCpuSeconds() - cpuStart) * 1e6 * ctx->sample_rate /
+                          static_cast<double>(std::max<std::int64_t>(samples, 1));
+    av_frame_free(&frame);
+    av_packet_free(&packet);
+    avcodec_free_context(&ctx);
+    avformat_close_input(&format);
+    measured[periodMs] = result;
+    return result;
+}
+
 // The server's buffer and request size, "400/200" in VELMO_BENCH_PULSE_MS, to weigh
 // other settings against the player's.
 PulseBuffering PulseBufferingFromEnv() {
@@ -143,6 +189,21 @@ PulseBuffering PulseBufferingFromEnv() {
 }
 
 enum class Device { SilentPlayer, ShortNull, Pulse };
+
+// How often each device asks the mixer for sound: the silent player's null device when
+// 150 ms of its 1.3 s are left, the short one when a quarter of its 93 ms is left (in
+// whole blocks), PulseAudio a request at a time.
+int RequestPeriodMs(Device device) {
+    switch (device) {
+        case Device::SilentPlayer:
+            return 1150;
+        case Device::ShortNull:
+            return 70;
+        case Device::Pulse:
+            return PulseBufferingFromEnv().requestMs;
+    }
+    return 1000;
+}
 
 OutputFactory FactoryFor(Device device) {
     return [device](const OutputFormat& format) {
@@ -176,6 +237,7 @@ void BM_MixerOverDecode(benchmark::State& state) {
     const char* env = std::getenv("VELMO_BENCH_MIXER_SECONDS");
     const int seconds = env ? std::max(2, std::atoi(env)) : 20;
     const double decode = DecodeOnlyMicrosPerSecond(fixture.mp3);
+    const double paced = PacedDecodeMicrosPerSecond(fixture.mp3, seconds, RequestPeriodMs(device));
     double mixer = 0;
     for (auto _ : state) {
         AudioLayer layer(FactoryFor(device));
@@ -194,6 +256,8 @@ void BM_MixerOverDecode(benchmark::State& state) {
     state.counters["decode_us_per_audio_s"] = decode;
     state.counters["mixer_us_per_audio_s"] = mixer;
     state.counters["overhead_percent"] = decode > 0 ? (mixer / decode - 1) * 100 : 0;
+    state.counters["paced_decode_us_per_audio_s"] = paced;
+    state.counters["over_paced_percent"] = paced > 0 ? (mixer / paced - 1) * 100 : 0;
     state.counters["cpu_s_per_min"] = mixer * 60 / 1e6;
 }
 
