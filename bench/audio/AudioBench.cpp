@@ -18,10 +18,10 @@
 #include <vector>
 
 extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
+#include <libavutil/log.h>
 }
 
+#include "audio/BareDecode.h"
 #include "core/audio/AudioLayer.h"
 #include "core/audio/Decoder.h"
 #include "core/audio/FileSource.h"
@@ -122,30 +122,10 @@ void BM_FfmpegDecodeOnly(benchmark::State& state) {
     const std::string& path = fileFor(static_cast<int>(state.range(0)));
     double seconds = 0;
     for (auto _ : state) {
-        AVFormatContext* format = nullptr;
-        avformat_open_input(&format, path.c_str(), nullptr, nullptr);
-        avformat_find_stream_info(format, nullptr);
-        const int index = av_find_best_stream(format, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
-        const AVCodec* codec = avcodec_find_decoder(format->streams[index]->codecpar->codec_id);
-        AVCodecContext* ctx = avcodec_alloc_context3(codec);
-        avcodec_parameters_to_context(ctx, format->streams[index]->codecpar);
-        ctx->thread_count = 1;
-        avcodec_open2(ctx, codec, nullptr);
-        AVPacket* packet = av_packet_alloc();
-        AVFrame* frame = av_frame_alloc();
-        std::int64_t samples = 0;
-        while (av_read_frame(format, packet) >= 0) {
-            if (packet->stream_index == index && avcodec_send_packet(ctx, packet) >= 0)
-                while (avcodec_receive_frame(ctx, frame) >= 0)
-                    samples += frame->nb_samples;
-            av_packet_unref(packet);
-        }
+        BareDecode decode(path);
+        const std::int64_t samples = decode.decodeAll();
         benchmark::DoNotOptimize(samples);
-        seconds = static_cast<double>(samples) / ctx->sample_rate;
-        av_frame_free(&frame);
-        av_packet_free(&packet);
-        avcodec_free_context(&ctx);
-        avformat_close_input(&format);
+        seconds = decode.ok() ? static_cast<double>(samples) / decode.rate() : 0;
     }
     perAudioSecond(state, seconds);
 }

@@ -19,10 +19,10 @@
 #include <vector>
 
 extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
+#include <libavutil/log.h>
 }
 
+#include "audio/BareDecode.h"
 #include "core/audio/AudioLayer.h"
 #include "core/audio/NullOutput.h"
 #include "core/audio/PulseOutput.h"
@@ -105,30 +105,10 @@ double DecodeOnlyMicrosPerSecond(const std::string& path) {
     double best = 1e9;
     for (int pass = 0; pass < 3; ++pass) {
         const double start = processCpuSeconds();
-        AVFormatContext* format = nullptr;
-        if (avformat_open_input(&format, path.c_str(), nullptr, nullptr) < 0)
+        BareDecode decode(path);
+        if (!decode.ok())
             return 0;
-        avformat_find_stream_info(format, nullptr);
-        const int index = av_find_best_stream(format, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
-        const AVCodec* codec = avcodec_find_decoder(format->streams[index]->codecpar->codec_id);
-        AVCodecContext* ctx = avcodec_alloc_context3(codec);
-        avcodec_parameters_to_context(ctx, format->streams[index]->codecpar);
-        ctx->thread_count = 1;
-        avcodec_open2(ctx, codec, nullptr);
-        AVPacket* packet = av_packet_alloc();
-        AVFrame* frame = av_frame_alloc();
-        std::int64_t samples = 0;
-        while (av_read_frame(format, packet) >= 0) {
-            if (packet->stream_index == index && avcodec_send_packet(ctx, packet) >= 0)
-                while (avcodec_receive_frame(ctx, frame) >= 0)
-                    samples += frame->nb_samples;
-            av_packet_unref(packet);
-        }
-        const double seconds = static_cast<double>(samples) / ctx->sample_rate;
-        av_frame_free(&frame);
-        av_packet_free(&packet);
-        avcodec_free_context(&ctx);
-        avformat_close_input(&format);
+        const double seconds = static_cast<double>(decode.decodeAll()) / decode.rate();
         best = std::min(best, (processCpuSeconds() - start) * 1e6 / seconds);
     }
     return best;
@@ -143,38 +123,18 @@ double PacedDecodeMicrosPerSecond(const std::string& path, int seconds, int peri
     static std::map<int, double> measured;
     if (const auto known = measured.find(periodMs); known != measured.end())
         return known->second;
-    AVFormatContext* format = nullptr;
-    if (avformat_open_input(&format, path.c_str(), nullptr, nullptr) < 0)
+    BareDecode decode(path);
+    if (!decode.ok())
         return 0;
-    avformat_find_stream_info(format, nullptr);
-    const int index = av_find_best_stream(format, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
-    const AVCodec* codec = avcodec_find_decoder(format->streams[index]->codecpar->codec_id);
-    AVCodecContext* ctx = avcodec_alloc_context3(codec);
-    avcodec_parameters_to_context(ctx, format->streams[index]->codecpar);
-    ctx->thread_count = 1;
-    avcodec_open2(ctx, codec, nullptr);
-    AVPacket* packet = av_packet_alloc();
-    AVFrame* frame = av_frame_alloc();
     const auto start = std::chrono::steady_clock::now();
     const double cpuStart = processCpuSeconds();
-    std::int64_t samples = 0;
     const int bursts = seconds * 1000 / periodMs;
     for (int burst = 1; burst <= bursts; ++burst) {
-        const std::int64_t wanted = std::int64_t{burst} * periodMs * ctx->sample_rate / 1000;
-        while (samples < wanted && av_read_frame(format, packet) >= 0) {
-            if (packet->stream_index == index && avcodec_send_packet(ctx, packet) >= 0)
-                while (avcodec_receive_frame(ctx, frame) >= 0)
-                    samples += frame->nb_samples;
-            av_packet_unref(packet);
-        }
+        decode.decodeUntil(std::int64_t{burst} * periodMs * decode.rate() / 1000);
         std::this_thread::sleep_until(start + std::chrono::milliseconds(burst * periodMs));
     }
-    const double result = (processCpuSeconds() - cpuStart) * 1e6 * ctx->sample_rate /
-                          static_cast<double>(std::max<std::int64_t>(samples, 1));
-    av_frame_free(&frame);
-    av_packet_free(&packet);
-    avcodec_free_context(&ctx);
-    avformat_close_input(&format);
+    const double result = (processCpuSeconds() - cpuStart) * 1e6 * decode.rate() /
+                          static_cast<double>(std::max<std::int64_t>(decode.samples(), 1));
     measured[periodMs] = result;
     return result;
 }
