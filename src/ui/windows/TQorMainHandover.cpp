@@ -43,8 +43,12 @@ std::vector<CommandLineItem> ExpandFolders(const std::vector<CommandLineItem>& i
 
 void TQorMain::HandOnArguments(const std::vector<std::string>& arguments) {
     std::vector<CommandLineItem> items = ClassifyArguments(arguments);
+    if (std::none_of(items.begin(), items.end(), IsLocalFolder)) {
+        PlayHandedItems(items);  // nothing to walk: handed on as they stand
+        return;
+    }
     const std::string filter = engine_->Filter();
-    if (context_.workers == nullptr || std::none_of(items.begin(), items.end(), IsLocalFolder)) {
+    if (context_.workers == nullptr) {
         PlayHandedItems(ExpandFolders(items, filter));
         return;
     }
