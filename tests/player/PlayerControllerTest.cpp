@@ -154,7 +154,9 @@ TEST(PlayerController, PlayingReportDrivesTheWindowAndTheOtherParts) {
     rig.controller.Hooks.sendPlayReport = [&](const TDDPlaylistItem&) { ++reports; };
     rig.controller.OnStateChange(EngineState::kPlaying);
     EXPECT_EQ(eq, 1);
-    EXPECT_EQ(rig.view.title, "t1 - ");
+    // The entry has no artist: the title shows without the caption's trailing " - ".
+    EXPECT_EQ(rig.view.title, "t1");
+    EXPECT_EQ(rig.playlist.entries.Items(1)->Caption, "t1 - ");
     EXPECT_EQ(rig.view.positionMax, 185);
     EXPECT_EQ(rig.view.stateText, "播放中");
     EXPECT_TRUE(rig.view.playChecked);

@@ -39,7 +39,21 @@ bool readTags(const char* fileName, bool withProperties, FileTags& tags) noexcep
     return false;
 }
 
-constexpr DecoderBackend kBackend{kDecoderInterfaceVersion, &openDecoder, &hasDemuxer, &readTags};
+bool readExtras(const char* fileName, bool withProperties, FileTags& tags,
+                FileExtras& extras) noexcept {
+    try {
+        if (fileName && ReadFileExtras(fileName, withProperties, tags, extras))
+            return true;
+    } catch (...) {
+        // As readTags.
+    }
+    tags = FileTags();
+    extras = FileExtras();
+    return false;
+}
+
+constexpr DecoderBackend kBackend{kDecoderInterfaceVersion, &openDecoder, &hasDemuxer, &readTags,
+                                  &readExtras};
 
 }  // namespace
 }  // namespace velmo
