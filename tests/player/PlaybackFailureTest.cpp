@@ -67,7 +67,7 @@ TEST(PlaybackFailure, TheReasonIsShownTheEntryMarkedAndTheNextPlaysASecondLater)
         rig.FailCurrent(c.detail);
         EXPECT_EQ(rig.view.stateText, c.text);
         // The title names the entry that failed, not the one that played before.
-        EXPECT_EQ(rig.view.title, "t1 - ");
+        EXPECT_EQ(rig.view.title, "t1");
         EXPECT_FALSE(rig.view.playChecked);
         EXPECT_TRUE(rig.entry(1).PlayFailed);
         EXPECT_EQ(rig.playlist.Count(), 3);  // kept: the file may come back
@@ -183,7 +183,7 @@ TEST(PlaybackFailure, TagsArrivingLaterRetitleOnlyTheTrackThatPlays) {
     TDDPlaylistItem& playing = *rig.playlist.entries.Items(0);
     playing.Caption = "标题 - 歌手";
     rig.controller.EntryTagsChanged(rig.entry(1).Id());
-    EXPECT_EQ(rig.view.title, "t0 - ");
+    EXPECT_EQ(rig.view.title, "t0");
     rig.controller.EntryTagsChanged(playing.Id());
     EXPECT_EQ(rig.view.title, "标题 - 歌手");
 }

@@ -57,6 +57,7 @@ bool LayerStream::setRange(double startSeconds, double endSeconds) {
     // end frame finds the decoder exactly there.
     rangeFrames_ = rangeEnd_ >= 0 ? framesOf(rangeEnd_) - framesOf(rangeStart_) : -1;
     equalizer_.reset();
+    appliedVolume_ = -1;
     streamFrame_ = 0;
     timeline_.reset(0, renderIndex_);
     endDeviceFrame_ = -1;
@@ -133,6 +134,7 @@ bool LayerStream::seekLocked(double seconds) {
     if (!decoder_ || !decoder_->seek(rangeStart_ + seconds))
         return false;
     equalizer_.reset();
+    appliedVolume_ = -1;
     streamFrame_ = framesOf(rangeStart_ + seconds) - framesOf(rangeStart_);
     const std::int64_t end = endFrameLocked();
     if (nearEndCallback_ && (end < 0 || streamFrame_ < end - nearEndFrames_))
@@ -310,6 +312,9 @@ void LayerStream::runNearEndCallback() {
 
 void LayerStream::applyVolume(float* samples, std::int64_t frames) {
     const float target = volume_ * gain_;
+    // Sound that starts from silence (a start, a seek) starts at its level.
+    if (appliedVolume_ < 0)
+        appliedVolume_ = target;
     if (target == appliedVolume_) {
         if (target != 1.0f)
             ScaleSamples(samples, static_cast<std::size_t>(frames * 2), target);

@@ -150,7 +150,9 @@ class LayerStream {
     std::vector<std::uint32_t> effectHandles_;
     std::atomic<float> volume_{1.0f};
     std::atomic<float> gain_{1.0f};
-    float appliedVolume_ = 1.0f;  // volume × gain of the last frame rendered
+    // Volume × gain of the last frame rendered; < 0 when the next sound starts from
+    // silence and needs no glide.
+    float appliedVolume_ = -1.0f;
 
     std::mutex callbackMutex_;  // held while end callbacks run
     std::vector<std::function<void()>> endCallbacks_;
