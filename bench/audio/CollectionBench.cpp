@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -53,28 +54,34 @@ class CollectionFixture {
         av_log_set_level(AV_LOG_QUIET);
         dir_ = fs::temp_directory_path() / ("velmo-collection-" + std::to_string(::getpid()));
         fs::create_directories(dir_);
-        const std::string make = "ffmpeg -hide_banner -loglevel error -y -f lavfi -i ";
         ok = true;
         for (int i = 0; i < 10; ++i) {
-            tracks.push_back((dir_ / ("t" + std::to_string(i) + ".wav")).string());
-            ok =
-                ok && std::system((make + "sine=frequency=" + std::to_string(200 + 50 * i) +
-                                   ":duration=2 -ac 2 -ar 44100 '" + tracks.back() + "' </dev/null")
-                                      .c_str()) == 0;
+            std::string name = std::to_string(i);
+            name += ".wav";
+            tracks.push_back((dir_ / name).string());
+            ok = ok && Make({"sine=frequency=", std::to_string(200 + 50 * i), ":duration=2"},
+                            "-ac 2 -ar 44100", tracks.back());
         }
         album = (dir_ / "album.flac").string();
         mp3 = (dir_ / "long.mp3").string();
-        ok = ok &&
-             std::system((make + "sine=frequency=330:duration=20 -ac 2 -ar 44100 -c:a flac '" +
-                          album + "' </dev/null")
-                             .c_str()) == 0 &&
-             std::system((make +
-                          "sine=frequency=220:duration=60 -f lavfi -i "
-                          "anoisesrc=color=pink:amplitude=0.1:duration=60 "
-                          "-filter_complex '[0][1]amix=inputs=2' -ac 2 -ar 44100 "
-                          "-c:a libmp3lame -b:a 192k '" +
-                          mp3 + "' </dev/null")
-                             .c_str()) == 0;
+        ok = ok && Make({"sine=frequency=330:duration=20"}, "-ac 2 -ar 44100 -c:a flac", album) &&
+             Make({"sine=frequency=220:duration=60 -f lavfi -i ",
+                   "anoisesrc=color=pink:amplitude=0.1:duration=60 ",
+                   "-filter_complex '[0][1]amix=inputs=2'"},
+                  "-ac 2 -ar 44100 -c:a libmp3lame -b:a 192k", mp3);
+    }
+    // Runs ffmpeg on a generated source: true when it made `out`.
+    static bool Make(std::initializer_list<std::string> source, const std::string& args,
+                     const std::string& out) {
+        std::string command = "ffmpeg -hide_banner -loglevel error -y -f lavfi -i ";
+        for (const std::string& part : source)
+            command += part;
+        command += ' ';
+        command += args;
+        command += " '";
+        command += out;
+        command += "' </dev/null";
+        return std::system(command.c_str()) == 0;
     }
     ~CollectionFixture() {
         std::error_code ec;
