@@ -305,3 +305,21 @@ TEST_F(GaplessTest, APartBeyondTheFileFailsToOpen) {
     EXPECT_EQ(reports, (std::vector<std::string>{"error 1006 " +
                                                  std::to_string(int(AudioError::Position))}));
 }
+
+TEST_F(GaplessTest, TracksOfACompressedFileStartWhereTheyShould) {
+    // A FLAC album: the second track is sought to, the third goes on from it.
+    const int rate = ManualAudio::kRate;
+    const std::vector<std::int16_t> tone = Sine(rate, 330, 0, rate * 3);
+    const std::string wav = file("album.wav", Wav(tone, rate, 2));
+    if (!EncodeWithFfmpeg(wav, dir.file("album.flac"), "-c:a flac"))
+        GTEST_SKIP() << "no ffmpeg";
+    PlayRequest two, three;
+    two.rangeStart = 1;
+    two.rangeEnd = 2;
+    three.rangeStart = 2;
+    play({dir.file("album.flac"), two}, {{dir.file("album.flac"), three}});
+    run(2600);
+    EXPECT_EQ(reports, kTwoTracksReports);
+    ExpectExactly(left(), std::vector<std::int16_t>(tone.begin() + rate, tone.end()));
+    EXPECT_EQ(audio.layer().DecodersOpened(), 1u);
+}

@@ -200,6 +200,12 @@ TAppliedFile ApplyAddedFile(TDDPlaylistItems& items, TPlaylistItemId id, const s
     TDDPlaylistItem* entry = items.Items(index);
     if (!entry)
         return applied;  // removed meanwhile
+    if (file.sheet && entry->IsCueTrack()) {
+        // Read twice (played while its first reading was under way): taken in already.
+        applied.index = index;
+        applied.count = 1;
+        return applied;
+    }
     TPlaylistUpdate update(items);
     if (!file.sheet) {
         TTags tags = file.tags;

@@ -108,6 +108,10 @@ void PlayerController::ItemDoubleClicked() {
         playlist_.SetCurrentItem(loadingIndex_);
         return;
     }
+    PlayCurrentEntry();
+}
+
+void PlayerController::PlayCurrentEntry() {
     UserCommand();
     engine_.Stop();
     PlayEntry(playlist_.CurrentItem());

@@ -63,6 +63,8 @@ class PlayerController {
     void Previous();
     // The view has made the double-clicked entry current.
     void ItemDoubleClicked();
+    // Plays the current entry from the start (a user's command).
+    void PlayCurrentEntry();
     // Mute toggled from outside the button (a control message): flips btn_sound first.
     void ToggleMute();
     // btn_sound has just changed its checked state: follow it.

@@ -225,8 +225,8 @@ void TQorMain::lbl_openClick() {
     if (!AddFilesFromDialog() || !wasEmpty || PlaylistCount() == 0)
         return;
     plst_list->SetCurrentItem(0);
-    engine_->Stop();
-    engine_->Play(plst_list->Items().Items(0)->FileName);
+    // Through the controller: a cue sheet plays its first track once it has been read.
+    controller_->PlayCurrentEntry();
 }
 
 bool TQorMain::AddFilesFromDialog() {
@@ -263,9 +263,10 @@ void TQorMain::AppendLocalFiles(const std::vector<std::string>& paths, bool save
             TPlaylistUpdate update(items);
             for (const auto& [job, file] : chunk) {
                 // A cue sheet (or a file keeping one) takes the place of its tracks.
-                ApplyAddedFile(items, job.id, job.path, file, false);
+                const TAppliedFile applied = ApplyAddedFile(items, job.id, job.path, file, false);
                 if (!file.notice.empty())
                     ports_->ShowNotice(file.notice);
+                controller_->EntryTagsChanged(job.id, applied.expanded);
             }
             items.Changed();
         },
