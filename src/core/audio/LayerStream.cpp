@@ -177,8 +177,11 @@ void LayerStream::setGain(float gain) {
 }
 
 void LayerStream::setSuccessor(std::shared_ptr<LayerStream> next) {
-    if (next)
-        next->recent_.prepare();  // here rather than on the mixer thread at the joint
+    if (next) {
+        // Here rather than on the mixer thread at the joint.
+        std::lock_guard nextLock(next->mutex_);
+        next->recent_.prepare();
+    }
     std::lock_guard lock(mutex_);
     successor_ = std::move(next);
 }
