@@ -274,7 +274,7 @@ void MainOnline::ApplyCachedSong(const CachedSong& song) {
 
 void MainOnline::StartUpdateCheck() {
     TCheckUPDate::Start(*main_.context_.workers, ServerUrl(serverHost_, kUpdateDescriptionPath),
-                        VersionNumber(VELMO_VERSION),
+                        ParseVersionParts(VELMO_VERSION),
                         [this](const UpdateCheckResult& result) { UpdateCheckDone(result); });
 }
 
@@ -287,6 +287,12 @@ void MainOnline::UpdateCheckDone(const UpdateCheckResult& result) {
                               (result.updateAvailable ? ", update " + result.fileUrl : ""));
     if (result.reachable)
         ShowStartPage(kPaintWaitSteps);
+    // A newer version offered without a manifest that vouches for it: possibly someone
+    // offering an old release as new. The user hears it; nothing is downloaded.
+    if (!result.refusal.empty()) {
+        Trace("update check", "refused: " + result.refusal);
+        Tell(result.refusal);
+    }
     if (!result.updateAvailable)
         return;
     TDKConfig config(main_.Values().DataFolder + kConfigFileName, kConfigRoot);
