@@ -116,7 +116,11 @@ TEST_F(ShareLinkGateTest, OtherPagesFramesAndRedirectsAreRefusedAndToldOncePerPa
     const ShareLinkGate::Verdict frame = Play("http://s/a.mp3", Page(kStartPage, false), 30);
     EXPECT_FALSE(frame.obey);
     EXPECT_EQ(frame.notice, ShareLinkGate::kForeignPage);  // another page than the last told
-    EXPECT_FALSE(Play("http://s/a.mp3", Page(kStartPage, true, true), 40).obey);
+    const ShareLinkGate::Verdict redirect =
+        Play("http://s/a.mp3", Page(kStartPage, true, true), 40);
+    EXPECT_FALSE(redirect.obey);
+    EXPECT_EQ(redirect.notice, ShareLinkGate::kRedirected);
+    EXPECT_EQ(Play("http://s/a.mp3", Page(kStartPage, true, true), 41).notice, "");
     // The server's own page still has its whole pace: refusals elsewhere did not use it.
     for (int i = 0; i < ShareLinkGate::kLinksPerSpan; ++i)
         EXPECT_TRUE(Play("http://s/a.mp3", Page(kStartPage), 50 + i).obey) << i;

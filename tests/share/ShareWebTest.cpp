@@ -164,7 +164,8 @@ TEST_F(ShareWebAttackTest, TheServersOwnPageCannotAddLocalFilesNorFloodThePlayer
     EXPECT_EQ(saves, static_cast<int>(links.size()));
     EXPECT_EQ(Told(ShareLinkGate::kNotNetworkAddress), 1);
     EXPECT_EQ(Told(ShareLinkGate::kTooMany), 1);
-    EXPECT_EQ(Told(ShareLinkGate::kForeignPage), 1);
+    EXPECT_EQ(Told(ShareLinkGate::kForeignPage), 1);  // the frame's
+    EXPECT_LE(Told(ShareLinkGate::kRedirected), 1);   // a click while loading is a redirect
 }
 
 TEST_F(ShareWebTest, MaximisingKeepsToTheWorkAreaAndClosingHidesAndTellsTheMainWindow) {

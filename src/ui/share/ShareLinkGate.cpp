@@ -19,9 +19,12 @@ std::string TellOnce(std::optional<std::string>& told, const char* notice,
 
 ShareLinkGate::Verdict ShareLinkGate::Judge(const ShareNavigation& route,
                                             const PageNavigation& from, Clock::time_point now) {
-    // A frame inside the page and a redirect through another server are not the page.
-    if (!from.mainFrame || from.redirect || !IsServerPage(from.pageUrl, serverHost_))
+    // A frame inside the page is not the page.
+    if (!from.mainFrame || !IsServerPage(from.pageUrl, serverHost_))
         return {false, TellOnce(toldForeign_, kForeignPage, from.pageUrl)};
+    // Nor is a redirect: through another server, or a script's while the page loads.
+    if (from.redirect)
+        return {false, TellOnce(toldRedirect_, kRedirected, from.pageUrl)};
     if (toldBurst_ && now - lastDropped_ >= kSpan)
         toldBurst_ = false;
     if (!WithinPace(now)) {

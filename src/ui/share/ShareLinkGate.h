@@ -25,6 +25,8 @@ class ShareLinkGate {
 
     static constexpr const char* kForeignPage =
         "只有音乐服务器自己的网页可以添加、播放或搜索歌曲，这个网页的歌曲链接已被拒绝。";
+    // A redirect: a server's on the way elsewhere, or a script's while the page loads.
+    static constexpr const char* kRedirected = "网页自动转到的歌曲链接已被拒绝。";
     static constexpr const char* kTooMany = "网页在短时间内发出了太多歌曲链接，多出的已被忽略。";
     static constexpr const char* kNotNetworkAddress =
         "网页中的歌曲链接指向本机文件或不支持的地址（只接受 http 和 https），已被拒绝。";
@@ -47,7 +49,7 @@ class ShareLinkGate {
     std::string serverHost_;
     std::deque<Clock::time_point> recent_;
     // The page each kind of refusal was last told for: told again only for another page.
-    std::optional<std::string> toldForeign_, toldAddress_;
+    std::optional<std::string> toldForeign_, toldRedirect_, toldAddress_;
     // A burst is told once; it ends when the page has sent no link that was dropped for
     // a whole span.
     bool toldBurst_ = false;
