@@ -52,8 +52,9 @@ TEST(VersionNumber, PartsCompareInOrder) {
         EXPECT_LT(V(c.older), V(c.newer)) << c.older << " < " << c.newer;
         EXPECT_GT(V(c.newer), V(c.older)) << c.newer << " > " << c.older;
     }
-    for (const auto& [a, b] :
-         {std::pair{"1.2.3.4", "1.2.3.4"}, {"1", "1.0.0.0"}, {"01.2", "1.2.0"}})
+    const std::pair<const char*, const char*> same[] = {
+        {"1.2.3.4", "1.2.3.4"}, {"1", "1.0.0.0"}, {"01.2", "1.2.0"}};
+    for (const auto& [a, b] : same)
         EXPECT_EQ(V(a), V(b)) << a << " = " << b;
     EXPECT_EQ(V("1.0.1").Text(), "1.0.1.0");
     for (const char* bad :
