@@ -4,8 +4,9 @@
 #   make test   install dependencies, build, run the whole test suite
 #   make bench  every benchmark program; make bench-app the running player beside others
 #   make install    install into PREFIX (default /usr/local; DESTDIR=... for a staging tree)
-#   make installer  the self-extracting installer $(BUILD)/velmo-*.run (signed into .run.sig
-#               when VELMO_SIGNING_KEY names the release key's PEM file)
+#   make installer  the self-extracting installer $(BUILD)/velmo-*.run and its release
+#               manifest .run.manifest (both signed, .run.manifest.sig and .run.sig, when
+#               VELMO_SIGNING_KEY names the release key's PEM file)
 #   make package    the Debian package $(BUILD)/velmo_*.deb
 BUILD ?= build
 JOBS ?= $(shell nproc)

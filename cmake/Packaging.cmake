@@ -41,8 +41,9 @@ add_custom_target(velmo_desktop_files ALL DEPENDS ${_icon_files} ${_desktop_dir}
 install(DIRECTORY ${_desktop_dir}/icons/ DESTINATION share/icons COMPONENT player)
 install(FILES ${_desktop_dir}/velmo.desktop DESTINATION share/applications COMPONENT player)
 
-# The self-extracting installer: the install tree behind a shell header, signed when
-# VELMO_SIGNING_KEY names the release key (see tools/installer/make-installer.sh).
+# The self-extracting installer: the install tree behind a shell header, with its release
+# manifest (version, file name, SHA-256); both signed when VELMO_SIGNING_KEY names the
+# release key (see tools/installer/make-installer.sh).
 set(_installer_tree ${CMAKE_BINARY_DIR}/installer-tree)
 set(VELMO_INSTALLER
     ${CMAKE_BINARY_DIR}/velmo-${PROJECT_VERSION}-linux-${CMAKE_SYSTEM_PROCESSOR}.run)
@@ -50,7 +51,7 @@ add_custom_target(installer
   COMMAND ${CMAKE_COMMAND} -E rm -rf ${_installer_tree}
   COMMAND ${CMAKE_COMMAND} --install ${CMAKE_BINARY_DIR} --prefix ${_installer_tree} --strip
   COMMAND sh ${PROJECT_SOURCE_DIR}/tools/installer/make-installer.sh ${_installer_tree}
-          ${VELMO_INSTALLER}
+          ${VELMO_INSTALLER} ${PROJECT_VERSION}
   COMMENT "Making the installer"
   VERBATIM)
 add_dependencies(installer velmo velmo-decoder velmo-server nowplaying velmo_skins velmo_desktop_files)

@@ -7,6 +7,7 @@
 
 #include "core/base/Files.h"
 #include "core/base/Text.h"
+#include "core/net/Base64.h"
 #include "server/FormFields.h"
 #include "server/MediaAddress.h"
 #include "server/Routes.h"
@@ -125,12 +126,19 @@ void UpdateDescription(ServerContext& context, const httplib::Request& req,
     if (file.empty() && !options.installerFile.empty())
         file = "http://" + PublicHost(req, context) + "/soft/" +
                ExtractFileName(options.installerFile);
+    std::string verElement = "<ver value=\"" + EscapeHtml(options.updateVersion) + "\"";
+    if (!options.updateParts.empty())
+        verElement += " parts=\"" + EscapeHtml(options.updateParts) + "\"";
     std::string fileElement = "<file value=\"" + EscapeHtml(file) + "\"";
     if (!options.updateSignature.empty())
         fileElement += " sig=\"" + EscapeHtml(options.updateSignature) + "\"";
-    const std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<tarsel>\n<ver value=\"" +
-                            EscapeHtml(options.updateVersion) + "\"/>\n" + fileElement +
-                            "/>\n</tarsel>\n";
+    // The manifest's lines travel in Base64: an attribute would not keep its line ends.
+    std::string manifestElement;
+    if (!options.manifest.empty())
+        manifestElement = "<manifest value=\"" + Base64Encode(options.manifest) + "\" sig=\"" +
+                          EscapeHtml(options.manifestSignature) + "\"/>\n";
+    const std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<tarsel>\n" + verElement +
+                            "/>\n" + fileElement + "/>\n" + manifestElement + "</tarsel>\n";
     res.set_content(xml, "text/xml; charset=utf-8");
 }
 

@@ -67,9 +67,11 @@ bool ShareBrowser::Create() {
         return false;
     }
     view_ = std::move(made.view);
-    view_->OnBeforeNavigate = [this](const std::string& url) {
-        Trace("ShareNavigation", url);
-        return OnBeforeNavigate && OnBeforeNavigate(url);
+    view_->OnBeforeNavigate = [this](const PageNavigation& navigation) {
+        Trace("ShareNavigation", navigation.url + " (from " + navigation.pageUrl +
+                                     (navigation.mainFrame ? "" : ", a frame") +
+                                     (navigation.redirect ? ", a redirect" : "") + ")");
+        return OnBeforeNavigate && OnBeforeNavigate(navigation);
     };
     view_->OnLoadFinished = [this](bool ok) {
         if (OnLoadFinished)
