@@ -60,10 +60,6 @@ struct NamedSql {
 
 // Every statement, prepared on each connection. Orders match the SQLite store's.
 const NamedSql kStatements[] = {
-    {"song_update",
-     "UPDATE songs SET title = $2, singer = $3, album = $4, size = $5, modified = $6,"
-     " bitrate = $7, length_ms = $8, kind = $9, words = " WORDS(10) " WHERE path = $1"
-                                                                    " RETURNING id"},
     {"song_insert",
      "WITH s AS (INSERT INTO songs(path, title, singer, album, size, modified, bitrate,"
      " length_ms, kind, words) VALUES($1, $2, $3, $4, $5, $6, $7, $8, $9, " WORDS(
@@ -278,11 +274,9 @@ std::int64_t PgStore::PutSong(const SongRecord& song) {
                                          song.lengthMs,
                                          static_cast<int>(song.kind),
                                          words};
-    // An update first, so that refreshing a known file uses no new id.
+    // One round trip; a known path is updated in place (keeping its id), which uses up an
+    // id number but leaves the order of songs as it was.
     const auto [id, added] = WithConnection([&values](PgConnection& c) {
-        const PgResult updated = c.Run("song_update", values);
-        if (updated.Rows() > 0)
-            return std::pair{updated.Int(0, 0), false};
         const PgResult inserted = c.Run("song_insert", values);
         if (inserted.Rows() == 0)
             throw StoreError("song not stored");
