@@ -60,6 +60,21 @@ void PgConnection::Execute(const char* fixedSql) {
     Checked(PQexec(conn_.get(), fixedSql), "execute");
 }
 
+void PgConnection::CopyIn(const char* fixedSql, std::string_view rows) {
+    PGresult* start = PQexec(conn_.get(), fixedSql);
+    if (!start || PQresultStatus(start) != PGRES_COPY_IN) {
+        Checked(start, "copy");  // throws with the server's reason when there is one
+        throw StoreError("copy: not a COPY FROM STDIN");
+    }
+    PQclear(start);
+    if (PQputCopyData(conn_.get(), rows.data(), static_cast<int>(rows.size())) != 1 ||
+        PQputCopyEnd(conn_.get(), nullptr) != 1)
+        Fail("copy", nullptr);
+    Checked(PQgetResult(conn_.get()), "copy");
+    while (PGresult* rest = PQgetResult(conn_.get()))
+        PQclear(rest);
+}
+
 void PgConnection::Prepare(const std::string& name, const std::string& sql) {
     Checked(PQprepare(conn_.get(), name.c_str(), sql.c_str(), 0, nullptr), "prepare " + name);
 }

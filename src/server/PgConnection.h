@@ -64,6 +64,8 @@ class PgConnection {
     // Runs fixed SQL text (the schema, BEGIN, COMMIT); never with outside values.
     void Execute(const char* fixedSql);
     void Prepare(const std::string& name, const std::string& sql);
+    // Runs fixed "COPY ... FROM STDIN" text and sends it `rows` (COPY's text format).
+    void CopyIn(const char* fixedSql, std::string_view rows);
     // Runs a prepared statement; throws StoreError when it fails.
     PgResult Run(const std::string& name, const std::vector<PgValue>& values);
 

@@ -166,20 +166,6 @@ std::optional<SongRecord> FirstSong(const PgResult& rows) {
     return ReadSong(rows, 0);
 }
 
-// The song's index words: those of its title, singer and album in one list.
-std::string SongWords(const SongRecord& song) {
-    std::string words;
-    for (const std::string* field : {&song.title, &song.singer, &song.album}) {
-        const std::string part = IndexText(*field);
-        if (part.empty())
-            continue;
-        if (!words.empty())
-            words += ' ';
-        words += part;
-    }
-    return words;
-}
-
 std::int64_t NowSeconds() {
     return std::chrono::duration_cast<std::chrono::seconds>(
                std::chrono::system_clock::now().time_since_epoch())
@@ -263,7 +249,7 @@ void PgStore::ChangeSongCount(std::int64_t by) {
 }
 
 std::int64_t PgStore::PutSong(const SongRecord& song) {
-    const std::string words = SongWords(song);
+    const std::string words = IndexTextOf({song.title, song.singer, song.album});
     const std::vector<PgValue> values = {song.path,
                                          song.title,
                                          song.singer,

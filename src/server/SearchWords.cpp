@@ -211,6 +211,19 @@ std::string IndexText(std::string_view text) {
     return Join(tokens, " ");
 }
 
+std::string IndexTextOf(std::initializer_list<std::string_view> texts) {
+    std::string words;
+    for (std::string_view text : texts) {
+        const std::string part = IndexText(text);
+        if (part.empty())
+            continue;
+        if (!words.empty())
+            words += ' ';
+        words += part;
+    }
+    return words;
+}
+
 std::vector<SearchGroup> SearchGroups(std::string_view query) {
     std::vector<SearchGroup> groups;
     std::size_t count = 0;

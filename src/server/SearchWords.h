@@ -8,6 +8,7 @@
 // letters ignored. The stores keep these words as they are, so a word found in one store
 // is found in the other.
 
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,6 +33,9 @@ using SearchGroup = std::vector<SearchTerm>;
 // forms) gives its characters followed by its neighbouring pairs. A word is cut at
 // kLongestWord bytes, and only the first kLongestIndexText bytes of a text are read.
 std::string IndexText(std::string_view text);
+
+// The index words of several texts (a song's title, singer and album) in one list.
+std::string IndexTextOf(std::initializer_list<std::string_view> texts);
 
 constexpr std::size_t kLongestWord = 64;
 constexpr std::size_t kLongestIndexText = 4096;
