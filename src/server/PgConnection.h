@@ -16,14 +16,15 @@
 
 namespace velmo::server {
 
-// A statement parameter: text, a number, or NULL.
+// A statement parameter: text, a number, or NULL. The database takes only UTF-8 text, so
+// bytes that are not UTF-8 become U+FFFD instead of failing the statement.
 class PgValue {
   public:
     PgValue(std::int64_t value) : text_(std::to_string(value)) {}
     PgValue(int value) : text_(std::to_string(value)) {}
-    PgValue(std::string_view value) : text_(value) {}
-    PgValue(const std::string& value) : text_(value) {}
-    PgValue(const char* value) : text_(value) {}
+    PgValue(std::string_view value) : text_(ValidUtf8(value)) {}
+    PgValue(const std::string& value) : text_(ValidUtf8(value)) {}
+    PgValue(const char* value) : text_(ValidUtf8(value)) {}
     PgValue(std::nullopt_t) {}
     PgValue(const std::optional<std::int64_t>& value) {
         if (value)
@@ -32,6 +33,7 @@ class PgValue {
     const char* Data() const { return text_ ? text_->c_str() : nullptr; }
 
   private:
+    static std::string ValidUtf8(std::string_view text);
     std::optional<std::string> text_;
 };
 

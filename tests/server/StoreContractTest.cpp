@@ -240,6 +240,9 @@ TEST_P(StoreContract, SongLyricsComeBeforeReportedOnes) {
     EXPECT_TRUE(search("", "", LyricMatch::TitleAndSinger).empty());
     EXPECT_TRUE(search("，", "", LyricMatch::AnyWord).empty());
     EXPECT_FALSE(store().LyricById(987654));
+    // Bytes that are not UTF-8 (the HTTP side never passes them on) are no error either.
+    EXPECT_TRUE(search("\xEC\xF5", "\xEC", LyricMatch::TitleAndSinger).empty());
+    EXPECT_TRUE(search("\xEC\xF5", "", LyricMatch::AnyWord).empty());
 
     // Without the song's own lyric the reported one is offered; a removed song takes its
     // lyric along.
