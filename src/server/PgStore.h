@@ -5,6 +5,7 @@
 // SearchWords in a tsvector column with a GIN index, so results match the SQLite store's.
 // Statements are prepared on every connection of a bounded pool.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -17,9 +18,14 @@ class PgConnection;
 
 class PgStore final : public CatalogueStore {
   public:
+    // How many of the newest songs a search looks at before it asks the word index: enough
+    // to hold a page and kCountedMatches matches of a word in one song of twenty.
+    static constexpr std::int64_t kNewestWindow = 20000;
+
     // Connects (address: a libpq connection string) and creates the tables when missing;
-    // throws StoreError when the database cannot be used.
-    PgStore(const std::string& address, int connections);
+    // throws StoreError when the database cannot be used. `newestWindow` is for tests,
+    // which reach the word index with small catalogues.
+    PgStore(const std::string& address, int connections, std::int64_t newestWindow = kNewestWindow);
     ~PgStore() override;
 
     void InTransaction(const std::function<void()>& work) override;
@@ -53,6 +59,7 @@ class PgStore final : public CatalogueStore {
     void ChangeSongCount(std::int64_t by);
 
     std::unique_ptr<PgPool> pool_;
+    const std::int64_t newestWindow_;
 };
 
 }  // namespace velmo::server

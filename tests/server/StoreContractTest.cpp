@@ -12,6 +12,7 @@
 #include <stdexcept>
 
 #include "server/CatalogueStore.h"
+#include "server/PgStore.h"
 #include "server/PgTestServer.h"
 #include "support/TempDir.h"
 
@@ -26,7 +27,9 @@ std::unique_ptr<CatalogueStore> MakeStore(StoreKind kind, const velmo::test::Tem
     PgTestServer& server = SharedPgServer();
     if (!server.error().empty())
         throw std::runtime_error(server.error());
-    return OpenCatalogue(server.NewDatabase(), 4);
+    // A search looks at the newest 100 songs before the word index, so that the test
+    // catalogues reach both ways (the server looks at 20 000).
+    return std::make_unique<PgStore>(server.NewDatabase(), 4, 100);
 }
 
 SongRecord Song(const std::string& path, const std::string& title, const std::string& singer = "",
