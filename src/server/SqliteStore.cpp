@@ -200,7 +200,17 @@ struct SqliteStore::Statements {
         " ON l.id = f.rowid WHERE lyrics_fts MATCH ?2 AND l.reported = ?1 ORDER BY l.id"
         " LIMIT ?3");
     Statement lyricById = Make("SELECT lyric FROM lyrics WHERE id = ?");
+    // Each transaction adds segments to the word tables; reading a common word newest
+    // first goes through every segment, so a large change merges them into one.
+    Statement optimizeSongWords = Make("INSERT INTO songs_fts(songs_fts) VALUES('optimize')");
+    Statement optimizeLyricWords = Make("INSERT INTO lyrics_fts(lyrics_fts) VALUES('optimize')");
 };
+
+namespace {
+// After a transaction that changed this many songs the word tables are merged (a
+// million songs' take a few seconds).
+constexpr int kChangesBeforeMerge = 1000;
+}  // namespace
 
 SqliteStore::SqliteStore(const std::string& fileName)
     : s_(std::make_unique<Statements>(fileName)) {}
@@ -209,6 +219,7 @@ SqliteStore::~SqliteStore() = default;
 
 void SqliteStore::InTransaction(const std::function<void()>& work) {
     std::lock_guard lock(mutex_);
+    changes_ = 0;
     s_->begin.Bind().Run();
     try {
         work();
@@ -217,6 +228,10 @@ void SqliteStore::InTransaction(const std::function<void()>& work) {
         throw;
     }
     s_->commit.Bind().Run();
+    if (changes_ >= kChangesBeforeMerge) {
+        s_->optimizeSongWords.Bind().Run();
+        s_->optimizeLyricWords.Bind().Run();
+    }
 }
 
 std::int64_t SqliteStore::PutSong(const SongRecord& song) {
@@ -228,6 +243,7 @@ std::int64_t SqliteStore::PutSong(const SongRecord& song) {
         throw StoreError("song not stored: " + song.path);
     const std::int64_t id = put.Int(0);
     put.Run();
+    ++changes_;
     s_->deleteSongWords.Bind(id).Run();
     s_->putSongWords.Bind(id, IndexText(song.title), IndexText(song.singer), IndexText(song.album))
         .Run();
@@ -259,6 +275,7 @@ void SqliteStore::RemoveSongByPath(const std::string& path) {
     if (!song)
         return;
     SetSongLyric(song->id, "");
+    ++changes_;
     s_->deleteSongWords.Bind(song->id).Run();
     s_->deleteSong.Bind(song->id).Run();
 }
