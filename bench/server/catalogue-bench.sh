@@ -9,7 +9,9 @@
 # (default BUILD/bench-catalogues) keeps the catalogues between runs: the first run makes
 # them (about 15 minutes on two cores), later runs reuse them. PostgreSQL is Debian's,
 # started here in WORK on a private port (as the "nobody" user when run as root) and
-# stopped at the end. Each line: store, songs, path, clients, requests/s, p99, load.
+# stopped at the end. Each line: store, songs, path, clients, requests/s, p99, the
+# server's own processor time per request (user + system, from /proc; what a machine
+# shared with other work does not inflate), load.
 set -euo pipefail
 BUILD="$(cd "${1:-build}" && pwd)"
 WORK="${2:-$BUILD/bench-catalogues}"
@@ -78,6 +80,10 @@ PATHS=("/index_sh.asp"
        "/api/search?q=moo"
        "/api/search?q=$(urlencode 雪松)")
 
+cpu_ticks() {  # pid: user + system clock ticks so far
+  awk '{print $14 + $15}' "/proc/$1/stat"
+}
+
 measure() {  # store size
   local port out
   port=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",0)); print(s.getsockname()[1])')
@@ -87,10 +93,14 @@ measure() {  # store size
   for path in "${PATHS[@]}"; do
     for c in $CLIENTS; do
       wrk -t "$(( c < 2 ? 1 : 2 ))" -c "$c" -d 2 "http://127.0.0.1:$port$path" >/dev/null  # warm up
+      cpu_before=$(cpu_ticks "$server_pid")
       out=$(wrk -t "$(( c < 2 ? 1 : 2 ))" -c "$c" -d "$SECONDS_EACH" --latency "http://127.0.0.1:$port$path")
-      printf '%-10s %8s  %-40s %4s  %10s req/s  p99 %8s  errors %s  load %s\n' "$1" "$2" \
+      cpu_after=$(cpu_ticks "$server_pid")
+      requests=$(awk '/requests in/ {print $1}' <<<"$out")
+      printf '%-10s %8s  %-40s %4s  %10s req/s  p99 %8s  cpu %6s us/req  errors %s  load %s\n' "$1" "$2" \
         "$(python3 -c 'import sys, urllib.parse; print(urllib.parse.unquote(sys.argv[1]))' "$path")" "$c" \
         "$(awk '/Requests\/sec/ {print $2}' <<<"$out")" "$(awk '$1 == "99%" {print $2}' <<<"$out")" \
+        "$(( (cpu_after - cpu_before) * 1000000 / $(getconf CLK_TCK) / (requests > 0 ? requests : 1) ))" \
         "$(grep -Eo 'Non-2xx or 3xx responses: [0-9]+|Socket errors.*' <<<"$out" | tr '\n' ' ' || true)" \
         "$(cut -d' ' -f1-3 /proc/loadavg)"
     done
