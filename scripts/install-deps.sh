@@ -18,6 +18,9 @@ PACKAGES=(
   libxcb-shape0-dev libxcb-xfixes0-dev
   # tests and benchmarks
   libgtest-dev libgmock-dev googletest libbenchmark-dev libcpp-httplib-dev nlohmann-json3-dev
+  # the server's PostgreSQL store: the client library, and a server the tests start; wrk
+  # and nginx load and front velmo-server in the catalogue benchmark
+  libpq-dev postgresql wrk nginx
   # running and testing without a desktop
   xvfb xauth x11-utils x11-xserver-utils xdotool imagemagick xcompmgr pulseaudio pulseaudio-utils ffmpeg
   fonts-noto-cjk fonts-dejavu-core fonts-noto-color-emoji dbus-x11

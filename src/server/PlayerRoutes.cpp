@@ -47,13 +47,19 @@ std::string CrLfLines(std::string_view text) {
     return out;
 }
 
-void StartPage(ServerContext& context, const httplib::Request& req, httplib::Response& res) {
-    StartPageContent content;
-    content.hot = context.store.HotSongs(kStartPageSongs);
-    content.newest = context.store.NewestSongs(kStartPageSongs);
-    content.songCount = context.store.SongCount();
-    content.host = PublicHost(req, context);
-    res.set_content(StartPageHtml(content), "text/html; charset=utf-8");
+void StartPage(ServerContext& context, StartPageCache& cache, const httplib::Request& req,
+               httplib::Response& res) {
+    const std::string host = PublicHost(req, context);
+    std::shared_ptr<const std::string> html = cache.Find(host);
+    if (!html) {
+        StartPageContent content;
+        content.hot = context.store.HotSongs(kStartPageSongs);
+        content.newest = context.store.NewestSongs(kStartPageSongs);
+        content.songCount = context.store.SongCount();
+        content.host = host;
+        html = cache.Keep(host, StartPageHtml(content));
+    }
+    res.set_content(*html, "text/html; charset=utf-8");
 }
 
 void RandomMusic(ServerContext& context, const httplib::Request& req, httplib::Response& res) {
@@ -170,7 +176,12 @@ void AddPlayerRoutes(httplib::Server& server, ServerContext& context) {
             handler(context, req, res);
         };
     };
-    server.Get("/index_sh.asp", bind(StartPage));
+    // Owned by the handler, so each server keeps its own pages.
+    auto cache = std::make_shared<StartPageCache>();
+    server.Get("/index_sh.asp",
+               [&context, cache](const httplib::Request& req, httplib::Response& res) {
+                   StartPage(context, *cache, req, res);
+               });
     // The product's home address, which the player's link labels open in a browser.
     server.Get("/", [](const httplib::Request&, httplib::Response& res) {
         res.set_redirect("/index_sh.asp");

@@ -6,6 +6,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <optional>
 #include <string>
 #include <thread>
@@ -16,10 +17,9 @@
 #include "core/base/Text.h"
 #include "core/online/UpdateManifest.h"
 #include "core/online/VersionNumber.h"
+#include "server/CatalogueStore.h"
 #include "server/DemoCatalogue.h"
 #include "server/Indexer.h"
-#include "server/SqliteDb.h"
-#include "server/SqliteStore.h"
 #include "server/WebServer.h"
 
 namespace {
@@ -27,13 +27,18 @@ namespace {
 using namespace velmo::server;
 
 constexpr const char* kUsage =
-    "用法：velmo-server --db 文件 [--listen 主机:端口] [--update-ver 版本号] [--update-file 地址] "
-    "[--update-sig 签名] [--installer 安装程序] [--quiet]\n"
-    "      velmo-server --db 文件 index 文件夹\n"
-    "      velmo-server --db 文件 demo 文件夹\n";
+    "用法：velmo-server --db 乐库 [--db-connections N] [--listen 主机:端口] [--update-ver 版本号] "
+    "[--update-file 地址] [--update-sig 签名] [--installer 安装程序] [--quiet]\n"
+    "      velmo-server --db 乐库 index 文件夹\n"
+    "      velmo-server --db 乐库 demo 文件夹\n"
+    "乐库：SQLite 文件名，或 PostgreSQL 地址 postgresql://用户@主机:端口/数据库\n";
+
+constexpr int kDefaultDbConnections = 8;
+constexpr int kMostDbConnections = 256;
 
 struct Arguments {
     std::string db;
+    int dbConnections = kDefaultDbConnections;
     std::string listen = "127.0.0.1:8080";
     ServerOptions options{BuildVersionNumber(), "", "", "", VELMO_VERSION};
     bool versionGiven = false;
@@ -100,6 +105,14 @@ std::optional<Arguments> ParseArguments(int argc, char** argv) {
         if (a == "--db") {
             if (!value(args.db))
                 return std::nullopt;
+        } else if (a == "--db-connections") {
+            std::string text;
+            if (!value(text))
+                return std::nullopt;
+            const std::optional<int> n = velmo::ParseInt(text);
+            if (!n || *n < 1 || *n > kMostDbConnections)
+                return std::nullopt;
+            args.dbConnections = *n;
         } else if (a == "--listen") {
             if (!value(args.listen))
                 return std::nullopt;
@@ -234,15 +247,15 @@ int main(int argc, char** argv) {
         return 2;
     }
     try {
-        SqliteStore store(args->db);
+        const std::unique_ptr<CatalogueStore> store = OpenCatalogue(args->db, args->dbConnections);
         if (args->command == "index")
-            return Index(store, args->folder);
+            return Index(*store, args->folder);
         if (args->command == "demo")
-            return Demo(store, args->folder);
-        return Serve(store, *args);
+            return Demo(*store, args->folder);
+        return Serve(*store, *args);
     } catch (const StoreError& e) {
-        std::fprintf(stderr, "velmo-server: 乐库文件 %s 无法使用：%s\n", args->db.c_str(),
-                     e.what());
+        std::fprintf(stderr, "velmo-server: 乐库 %s 无法使用：%s\n",
+                     PrintableDbName(args->db).c_str(), e.what());
         return 1;
     }
 }
