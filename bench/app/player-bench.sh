@@ -173,7 +173,7 @@ row "peak memory, MB" MEM
 ratios=""
 for run in $(seq "$RUNS"); do
   ratios="$ratios $(awk -v a="${PLAYER["velmo visible at scale 2,$run"]}" \
-    -v b="${PLAYER["velmo visible,$run"]}" 'BEGIN { printf "%.2f", b > 0 ? a / b : 0 }')"
+    -v b="${PLAYER["velmo visible,$run"]}" 'BEGIN { printf "%.2f", (b > 0 ? a / b : 0) }')"
 done
 echo
 echo "velmo visible at scale 2 / at scale 1: $(echo "$ratios" | median) ($(echo $ratios | tr ' ' '/'))"
