@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QMenu>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -339,8 +340,12 @@ TEST_F(SkinLoaderTest, StartUpGoesOnPastABrokenSkin) {
     WriteSkin("Default", Skin(kMainWindow + R"(<label id="timer" fcolor="xyz"/></window>)"));
     TQorMain& m = Main();
     EXPECT_EQ(m.size(), QSize(300, 200));
-    // The windows were still placed: the share window stands right of the main window.
-    EXPECT_EQ(m.Share()->pos(), QPoint(m.x() + m.width(), m.y()));
-    EXPECT_EQ(m.Lrc()->pos(), QPoint(m.x(), m.y() + m.height()));
+    // The windows were still placed: the share window right of the main window and the
+    // lyric window below it, as far as the work area lets them (inside it).
+    const QRect area = m.WorkArea();
+    EXPECT_EQ(m.Share()->pos(),
+              QPoint(std::min(m.x() + m.width(), area.right() + 1 - m.Share()->width()), m.y()));
+    EXPECT_EQ(m.Lrc()->pos(),
+              QPoint(m.x(), std::min(m.y() + m.height(), area.bottom() + 1 - m.Lrc()->height())));
     EXPECT_TRUE(m.pmm_skin->actions().at(0)->isChecked());
 }
