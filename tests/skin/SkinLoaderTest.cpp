@@ -16,6 +16,7 @@
 
 #include "controls/ControlTestSupport.h"
 #include "core/gfx/GfxError.h"
+#include "core/shell/WindowPlacement.h"
 #include "core/skin/SkinError.h"
 #include "support/TempDir.h"
 #include "ui/base/QtMainThread.h"
@@ -342,10 +343,13 @@ TEST_F(SkinLoaderTest, StartUpGoesOnPastABrokenSkin) {
     EXPECT_EQ(m.size(), QSize(300, 200));
     // The windows were still placed: the share window right of the main window and the
     // lyric window below it, as far as the work area lets them (inside it).
-    const QRect area = m.WorkArea();
-    EXPECT_EQ(m.Share()->pos(),
-              QPoint(std::min(m.x() + m.width(), area.right() + 1 - m.Share()->width()), m.y()));
-    EXPECT_EQ(m.Lrc()->pos(),
-              QPoint(m.x(), std::min(m.y() + m.height(), area.bottom() + 1 - m.Lrc()->height())));
+    const QRect a = m.WorkArea();
+    const WindowRect area{a.x(), a.y(), a.width(), a.height()};
+    const WindowRect share =
+        KeepInside({m.x() + m.width(), m.y(), m.Share()->width(), m.Share()->height()}, area);
+    const WindowRect lyric =
+        KeepInside({m.x(), m.y() + m.height(), m.Lrc()->width(), m.Lrc()->height()}, area);
+    EXPECT_EQ(m.Share()->pos(), QPoint(share.left, share.top));
+    EXPECT_EQ(m.Lrc()->pos(), QPoint(lyric.left, lyric.top));
     EXPECT_TRUE(m.pmm_skin->actions().at(0)->isChecked());
 }
