@@ -40,6 +40,9 @@ add_custom_command(
 add_custom_target(velmo_desktop_files ALL DEPENDS ${_icon_files} ${_desktop_dir}/velmo.desktop)
 install(DIRECTORY ${_desktop_dir}/icons/ DESTINATION share/icons COMPONENT player)
 install(FILES ${_desktop_dir}/velmo.desktop DESTINATION share/applications COMPONENT player)
+# What software centres show (AppStream); its launchable names the desktop entry above.
+set(VELMO_METAINFO ${PROJECT_SOURCE_DIR}/data/metainfo/org.velmo.Velmo.metainfo.xml)
+install(FILES ${VELMO_METAINFO} DESTINATION share/metainfo COMPONENT player)
 
 # The self-extracting installer: the install tree behind a shell header, with its release
 # manifest (version, file name, SHA-256); both signed when VELMO_SIGNING_KEY names the
@@ -76,5 +79,7 @@ set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "http://localhost/")
 # library are loaded at run time, so they are named here.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, libcurl4, libssl3, libpulse0")
+# Native Wayland (a Wayland session without XWayland) needs Qt's Wayland platform.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland")
 set(CPACK_GENERATOR DEB)
 include(CPack)

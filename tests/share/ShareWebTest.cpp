@@ -195,13 +195,22 @@ TEST(ShareBrowserAsRoot, SaysWhyInsteadOfStartingTheEngine) {
                                      ? std::getenv("QTWEBENGINE_DISABLE_SANDBOX")
                                      : "";
     ::unsetenv("QTWEBENGINE_DISABLE_SANDBOX");
+    const char* flags = std::getenv("QTWEBENGINE_CHROMIUM_FLAGS");
+    const std::string savedFlags = flags ? flags : "";
+    ::unsetenv("QTWEBENGINE_CHROMIUM_FLAGS");
     ShareBrowser browser;
     EXPECT_FALSE(browser.Create());
     browser.Navigate("http://127.0.0.1:1/index_sh.asp");
     EXPECT_FALSE(browser.Created());
-    EXPECT_EQ(browser.findChildren<QLabel*>().size(), 1);
+    const QList<QLabel*> labels = browser.findChildren<QLabel*>();
+    ASSERT_EQ(labels.size(), 1);
+    // It says how to run it: as a normal user, or with the variable.
+    EXPECT_TRUE(labels[0]->text().contains("普通用户")) << labels[0]->text().toStdString();
+    EXPECT_TRUE(labels[0]->text().contains("QTWEBENGINE_DISABLE_SANDBOX=1"));
     if (!disabled.empty())
         ::setenv("QTWEBENGINE_DISABLE_SANDBOX", disabled.c_str(), 1);
+    if (flags)
+        ::setenv("QTWEBENGINE_CHROMIUM_FLAGS", savedFlags.c_str(), 1);
 }
 
 }  // namespace
