@@ -4,8 +4,9 @@
 #   make test   install dependencies, build, run the whole test suite
 #   make bench  every benchmark program; make bench-app the running player beside others
 #   make install    install into PREFIX (default /usr/local; DESTDIR=... for a staging tree)
-#   make installer  the self-extracting installer $(BUILD)/velmo-*.run (signed into .run.sig
-#               when VELMO_SIGNING_KEY names the release key's PEM file)
+#   make installer  the self-extracting installer $(BUILD)/velmo-*.run and its release
+#               manifest .run.manifest (both signed, .run.manifest.sig and .run.sig, when
+#               VELMO_SIGNING_KEY names the release key's PEM file)
 #   make package    the Debian package $(BUILD)/velmo_*.deb
 BUILD ?= build
 JOBS ?= $(shell nproc)
@@ -16,7 +17,23 @@ CMAKE_FLAGS ?=
 deps:
 	bash scripts/install-deps.sh
 
+# A build folder configured for another checkout (this one copied or moved, or the folder
+# itself moved) makes CMake stop with "CMakeCache.txt directory ... is different": such a
+# folder is started afresh, saying so.
+define fresh_if_moved
+	@if [ -f "$(1)/CMakeCache.txt" ]; then \
+	  src="$$(sed -n 's/^CMAKE_HOME_DIRECTORY:INTERNAL=//p' "$(1)/CMakeCache.txt")"; \
+	  dir="$$(sed -n 's/^CMAKE_CACHEFILE_DIR:INTERNAL=//p' "$(1)/CMakeCache.txt")"; \
+	  if [ "$$(realpath -m "$$src")" != "$$(pwd -P)" ] || \
+	     [ "$$(realpath -m "$$dir")" != "$$(cd "$(1)" && pwd -P)" ]; then \
+	    echo "make: $(1) was configured for the checkout in $$src, not this one ($$(pwd -P)): starting $(1) afresh"; \
+	    rm -rf "$(1)"; \
+	  fi; \
+	fi
+endef
+
 configure:
+	$(call fresh_if_moved,$(BUILD))
 	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS)
 
 build: configure
@@ -29,6 +46,7 @@ test: deps build
 	bash scripts/run-tests.sh $(BUILD)
 
 bench: deps
+	$(call fresh_if_moved,build-bench)
 	cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DVELMO_BENCH=ON -DVELMO_TESTS=OFF
 	cmake --build build-bench -j $(JOBS)
 	bash bench/run.sh build-bench

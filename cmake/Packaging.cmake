@@ -40,9 +40,13 @@ add_custom_command(
 add_custom_target(velmo_desktop_files ALL DEPENDS ${_icon_files} ${_desktop_dir}/velmo.desktop)
 install(DIRECTORY ${_desktop_dir}/icons/ DESTINATION share/icons COMPONENT player)
 install(FILES ${_desktop_dir}/velmo.desktop DESTINATION share/applications COMPONENT player)
+# What software centres show (AppStream); its launchable names the desktop entry above.
+set(VELMO_METAINFO ${PROJECT_SOURCE_DIR}/data/metainfo/org.velmo.Velmo.metainfo.xml)
+install(FILES ${VELMO_METAINFO} DESTINATION share/metainfo COMPONENT player)
 
-# The self-extracting installer: the install tree behind a shell header, signed when
-# VELMO_SIGNING_KEY names the release key (see tools/installer/make-installer.sh).
+# The self-extracting installer: the install tree behind a shell header, with its release
+# manifest (version, file name, SHA-256); both signed when VELMO_SIGNING_KEY names the
+# release key (see tools/installer/make-installer.sh).
 set(_installer_tree ${CMAKE_BINARY_DIR}/installer-tree)
 set(VELMO_INSTALLER
     ${CMAKE_BINARY_DIR}/velmo-${PROJECT_VERSION}-linux-${CMAKE_SYSTEM_PROCESSOR}.run)
@@ -50,7 +54,7 @@ add_custom_target(installer
   COMMAND ${CMAKE_COMMAND} -E rm -rf ${_installer_tree}
   COMMAND ${CMAKE_COMMAND} --install ${CMAKE_BINARY_DIR} --prefix ${_installer_tree} --strip
   COMMAND sh ${PROJECT_SOURCE_DIR}/tools/installer/make-installer.sh ${_installer_tree}
-          ${VELMO_INSTALLER}
+          ${VELMO_INSTALLER} ${PROJECT_VERSION}
   COMMENT "Making the installer"
   VERBATIM)
 add_dependencies(installer velmo velmo-decoder velmo-server nowplaying velmo_skins velmo_desktop_files)
@@ -75,5 +79,7 @@ set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "http://localhost/")
 # library are loaded at run time, so they are named here.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, libcurl4, libssl3, libpulse0")
+# Native Wayland (a Wayland session without XWayland) needs Qt's Wayland platform.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland")
 set(CPACK_GENERATOR DEB)
 include(CPack)

@@ -16,13 +16,24 @@ PACKAGES=(
   libssl-dev openssl dpkg-dev fakeroot
   # desktop lyrics on X11: input and bounding shapes, compositor watch
   libxcb-shape0-dev libxcb-xfixes0-dev
+  # native Wayland: Qt's platform, and the desktop lyrics' layer-shell client
+  # (libwayland-client, wayland-scanner)
+  qt6-wayland libwayland-dev libwayland-bin wayland-protocols
+  # the desktop entry's and the AppStream description's validators
+  desktop-file-utils appstream
   # tests and benchmarks
   libgtest-dev libgmock-dev googletest libbenchmark-dev libcpp-httplib-dev nlohmann-json3-dev
+  # the server's PostgreSQL store: the client library, and a server the tests start; wrk
+  # and nginx load and front velmo-server in the catalogue benchmark
+  libpq-dev postgresql wrk nginx
   # running and testing without a desktop
   xvfb xauth x11-utils x11-xserver-utils xdotool imagemagick xcompmgr pulseaudio pulseaudio-utils ffmpeg
   fonts-noto-cjk fonts-dejavu-core fonts-noto-color-emoji dbus-x11
   # a window manager, to look at the windows as a desktop frames them
   openbox
+  # headless Wayland compositors: one with the layer shell (and its screenshots), one
+  # without
+  sway grim weston
   # an XEmbed system tray, to look at the tray icon under Xvfb
   trayer
   # a private session bus and a desktop media controller, to test the player's MPRIS side

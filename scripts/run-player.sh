@@ -57,6 +57,19 @@ if [ -z "${VELMO_SERVER:-}" ] && [ -z "${VELMO_NO_SERVER:-}" ] && [ -x "$SERVER_
   start_server
 fi
 
+# The web engine starts no sandbox for root and the player never turns it off by itself.
+# Run as root (a fresh machine's `make run`), this run turns it off when the pages come
+# from the demo server started here, and says so; with any other server the share window
+# tells how to choose it.
+if [ "$(id -u)" -eq 0 ] && [ -z "${QTWEBENGINE_DISABLE_SANDBOX:-}" ]; then
+  if [ -n "$SERVER_PID" ]; then
+    export QTWEBENGINE_DISABLE_SANDBOX=1
+    echo "run-player: running as root: the share window's web view runs WITHOUT its sandbox for this run (QTWEBENGINE_DISABLE_SANDBOX=1; its pages come from the local demo server)."
+  else
+    echo "run-player: running as root: the share window's web view will not start (run as a normal user, or set QTWEBENGINE_DISABLE_SANDBOX=1 for pages you trust)."
+  fi
+fi
+
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   # A display number nobody holds, and an authority file of our own that the screenshot
   # command can name (xvfb-run's default one is hidden in a temporary folder).

@@ -100,14 +100,17 @@ else
   echo "frame-floor could not be built; its column is left out" >&2
 fi
 
-# The subjects of one run, in turn.
-SUBJECTS=("velmo visible" "velmo minimised")
+# The subjects of one run, in turn. "velmo visible at scale 2" is the visible player on
+# a screen of twice the density (QT_SCALE_FACTOR=2: the skins' @2x images, text at the
+# screen's resolution), to hold against "velmo visible" of the same run.
+SUBJECTS=("velmo visible" "velmo visible at scale 2" "velmo minimised")
 [ -n "$FLOOR" ] && SUBJECTS+=("Qt floor")
 [ -n "${VELMO_BENCH_PEER:-}" ] && SUBJECTS+=("Qt peer visible" "Qt peer minimised")
 command -v mpv >/dev/null && SUBJECTS+=("mpv headless")
 
 launch() {  # subject run -> echoes pid
   case "$1" in
+    *"scale 2") env $(velmo_env "$2") QT_SCALE_FACTOR=2 "$BIN" "$WORK/track.mp3" >/dev/null 2>&1 & ;;
     velmo*) env $(velmo_env "$2") "$BIN" "$WORK/track.mp3" >/dev/null 2>&1 & ;;
     "Qt floor") "$FLOOR" >/dev/null 2>&1 & ;;
     "Qt peer"*) eval "${VELMO_BENCH_PEER//\{\}/\"$WORK/track.mp3\"}" >/dev/null 2>&1 & ;;
@@ -164,6 +167,16 @@ row "player" PLAYER
 row "its main thread" MAIN
 row "the X server" XSERVER
 row "peak memory, MB" MEM
+
+# The visible player at twice the scale against itself at once, run by run (the same
+# load on the machine for both).
+ratios=""
+for run in $(seq "$RUNS"); do
+  ratios="$ratios $(awk -v a="${PLAYER["velmo visible at scale 2,$run"]}" \
+    -v b="${PLAYER["velmo visible,$run"]}" 'BEGIN { printf "%.2f", (b > 0 ? a / b : 0) }')"
+done
+echo
+echo "velmo visible at scale 2 / at scale 1: $(echo "$ratios" | median) ($(echo $ratios | tr ' ' '/'))"
 
 echo
 # Wall time and the player's processor time (user + system, from /proc, read the moment

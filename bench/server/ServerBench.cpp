@@ -16,6 +16,7 @@
 #include <random>
 #include <thread>
 
+#include "server/GeneratedCatalogue.h"
 #include "server/Indexer.h"
 #include "server/SqliteStore.h"
 #include "server/WebServer.h"
@@ -26,17 +27,6 @@ using namespace velmo::server;
 namespace {
 
 constexpr int kCatalogueSongs = 100000;
-
-// Pieces of titles and names, mixed so that some words are rare and some common, as in
-// a real catalogue.
-const char* const kChineseWords[] = {"月光", "河",   "山",   "小路", "春风", "十里", "星河", "入梦",
-                                     "灯火", "城市", "晚安", "夜曲", "故事", "远方", "雨",   "花开",
-                                     "海边", "少年", "回家", "时光", "秋天", "微风"};
-const char* const kLatinWords[] = {"moon",    "river", "paper",  "lantern", "copper", "rain",
-                                   "north",   "glass", "garden", "comet",   "little", "night",
-                                   "harbour", "light", "summer", "song",    "dream",  "road"};
-const char* const kSurnames[] = {"林", "陈", "周", "王", "李", "张", "Holt", "Vance", "Reed"};
-const char* const kGiven[] = {"小雨", "远", "晓岚", "Mira", "Ada", "Tom", "一鸣", "Lena", "静"};
 
 fs::path BenchFolder() {
     static const fs::path folder = [] {
@@ -54,41 +44,14 @@ fs::path BenchFolder() {
     return folder;
 }
 
-std::string MakeTitle(std::mt19937& random) {
-    std::string title;
-    const int words = 1 + static_cast<int>(random() % 3);
-    const bool chinese = random() % 2 == 0;
-    for (int i = 0; i < words; ++i) {
-        if (chinese) {
-            title += kChineseWords[random() % std::size(kChineseWords)];
-        } else {
-            if (!title.empty())
-                title += ' ';
-            title += kLatinWords[random() % std::size(kLatinWords)];
-        }
-    }
-    return title;
-}
-
 // 100 000 songs in one catalogue file, made once per run.
 SqliteStore& LargeCatalogue() {
     static std::unique_ptr<SqliteStore> store = [] {
         auto s = std::make_unique<SqliteStore>((BenchFolder() / "large.db").string());
         std::mt19937 random(7);
         s->InTransaction([&] {
-            for (int i = 0; i < kCatalogueSongs; ++i) {
-                SongRecord song;
-                song.path = "/music/" + std::to_string(i) + ".mp3";
-                song.title = MakeTitle(random) + " " + std::to_string(i % 97);
-                song.singer = std::string(kSurnames[random() % std::size(kSurnames)]) +
-                              kGiven[random() % std::size(kGiven)];
-                song.album = MakeTitle(random);
-                song.sizeBytes = 3'000'000 + static_cast<int>(random() % 5'000'000);
-                song.lengthMs = 180000;
-                song.bitrateKbps = 128;
-                song.kind = SongKind::Mp3;
-                s->PutSong(song);
-            }
+            for (int i = 0; i < kCatalogueSongs; ++i)
+                s->PutSong(bench::MakeSong(i, random));
         });
         return s;
     }();
@@ -298,8 +261,8 @@ fs::path ThousandFiles() {
         std::mt19937 random(11);
         for (int i = 0; i < 1000; ++i) {
             std::ofstream out(dir / (std::to_string(i) + ".mp3"), std::ios::binary);
-            out << Id3Tag(MakeTitle(random), kSurnames[i % std::size(kSurnames)], MakeTitle(random))
-                << audio;
+            const SongRecord song = bench::MakeSong(i, random);
+            out << Id3Tag(song.title, song.singer, song.album) << audio;
         }
         return dir;
     }();

@@ -31,18 +31,33 @@ std::string DesktopEntryText(const std::string& exePath) {
     return "[Desktop Entry]\n"
            "Type=Application\n"
            "Name=Velmo\n"
+           "Name[zh_CN]=Velmo 音乐播放器\n"
            "GenericName=Music Player\n"
-           "Comment=Play music with synchronized lyrics\n"
+           "GenericName[zh_CN]=音乐播放器\n"
+           "Comment=Play music with synchronized lyrics, desktop lyrics and skins\n"
+           "Comment[zh_CN]=播放音乐，同步显示歌词与桌面歌词，可换皮肤\n"
+           "Keywords=music;audio;player;lyrics;lrc;playlist;skin;\n"
+           "Keywords[zh_CN]=音乐;音频;播放器;歌词;桌面歌词;播放列表;皮肤;\n"
            "Exec=" +
            QuoteExecArgument(exePath) +
            " %U\n"
            "Icon=velmo\n"
            "Terminal=false\n"
+           "StartupWMClass=velmo\n"
            "Categories=AudioVideo;Audio;Player;\n"
-           "MimeType=audio/mpeg;audio/x-mpeg;audio/mp4;audio/aac;audio/flac;audio/x-flac;audio/ogg;"
-           "audio/x-vorbis+ogg;audio/opus;audio/x-wav;audio/wav;audio/x-aiff;audio/x-ms-wma;"
-           "audio/x-ape;audio/x-wavpack;audio/x-mod;audio/x-s3m;audio/x-it;audio/x-xm;"
-           "audio/x-mpegurl;audio/x-scpls;x-scheme-handler/velmo;\n";
+           "MimeType=" +
+           DesktopEntryMimeTypes() + "\n";
+}
+
+std::string DesktopEntryMimeTypes() {
+    // The formats the decoder opens (see the open-file filter), the stream playlists it
+    // follows, and the song links of the catalogue's pages.
+    return "audio/mpeg;audio/mp2;audio/mp4;audio/x-m4a;audio/aac;audio/flac;audio/x-flac;"
+           "audio/ogg;audio/x-vorbis+ogg;audio/x-opus+ogg;audio/x-flac+ogg;audio/x-wav;"
+           "audio/x-aiff;audio/x-aifc;audio/x-ms-wma;audio/x-ape;audio/x-wavpack;"
+           "audio/x-musepack;audio/x-tta;audio/x-matroska;audio/webm;audio/x-mod;audio/x-s3m;"
+           "audio/x-it;audio/x-xm;audio/x-stm;audio/x-mpegurl;audio/x-scpls;"
+           "x-scheme-handler/velmo;";
 }
 
 bool RegisterDesktopEntry(const std::string& applicationsFolder, const std::string& exePath) {

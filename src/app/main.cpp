@@ -27,11 +27,13 @@
 #include "app/SignalBridge.h"
 #include "app/mpris/MprisService.h"
 #include "core/audio/DecoderLoader.h"
+#include "core/base/Trace.h"
 #include "core/base/Workers.h"
 #include "core/net/CryptoLibrary.h"
 #include "core/net/CurlLibrary.h"
 #include "core/shell/CommandLineArguments.h"
 #include "core/shell/Handover.h"
+#include "core/shell/PlatformChoice.h"
 #include "ui/base/QtMainThread.h"
 #include "ui/base/VelmoApplication.h"
 #include "ui/windows/TQorMain.h"
@@ -105,12 +107,26 @@ int HandOver(int argc, char** argv, const std::string& socketPath,
     return kExitFailed;
 }
 
+std::string Environment(const char* name) {
+    const char* value = std::getenv(name);
+    return value ? value : "";
+}
+
+PlatformEnvironment ReadPlatformEnvironment(bool platformArgument) {
+    return {Environment("QT_QPA_PLATFORM"), Environment("WAYLAND_DISPLAY"),
+            Environment("XDG_SESSION_TYPE"), Environment("DISPLAY"), platformArgument};
+}
+
 int RunPlayer(int argc, char** argv, const std::optional<std::string>& runtime,
-              std::unique_ptr<QLockFile> lock, const std::vector<std::string>& arguments) {
-    // Absolute window positions (snapping, docking) need X11; under Wayland run through
-    // XWayland unless the user chose a platform.
-    if (!std::getenv("QT_QPA_PLATFORM") && std::getenv("WAYLAND_DISPLAY"))
-        ::setenv("QT_QPA_PLATFORM", "xcb", 1);
+              std::unique_ptr<QLockFile> lock, const std::vector<std::string>& arguments,
+              bool platformArgument) {
+    // Absolute window positions (snapping, docking) need X11: in a Wayland session the
+    // player runs through XWayland unless the user chose a platform or no X server is
+    // there to reach.
+    const PlatformChoice platform = ChoosePlatform(ReadPlatformEnvironment(platformArgument));
+    if (!platform.set.empty())
+        ::setenv("QT_QPA_PLATFORM", platform.set.c_str(), 1);
+    Trace("platform", platform.reason);
     // Qt's X11 backing store waits for the X server to release its shared-memory image
     // before every paint that touches what it last sent: a round trip twenty times a
     // second for the spectrum. The player paints small areas, which cost less to send
@@ -175,8 +191,10 @@ int RunPlayer(int argc, char** argv, const std::optional<std::string>& runtime,
     // session bus they may have to start (dbus-launch, when none runs) would otherwise
     // compete with the first paint.
     std::unique_ptr<mpris::MprisService> mediaControls;
-    window->AfterFirstPaint(
-        [&] { mediaControls = std::make_unique<mpris::MprisService>(*window, workers); });
+    window->AfterFirstPaint([&] {
+        mediaControls = std::make_unique<mpris::MprisService>(
+            *window, workers, runtime ? *runtime + "/cover-art/" : std::string());
+    });
     const int code = app.exec();
     mediaControls.reset();
     if (lock)
@@ -191,7 +209,9 @@ int RunPlayer(int argc, char** argv, const std::optional<std::string>& runtime,
 
 int main(int argc, char** argv) {
     using namespace velmo;
-    const std::vector<std::string> parameters(argv + 1, argv + argc);
+    std::vector<std::string> parameters(argv + 1, argv + argc);
+    // Qt's own choice of platform is Qt's to read, not a file to play.
+    const bool platformArgument = TakePlatformArgument(parameters);
     if (!parameters.empty()) {
         const std::string& first = parameters[0];
         if (first == "--help" || first == "-h") {
@@ -233,5 +253,5 @@ int main(int argc, char** argv) {
         if (!lock->tryLock(0))
             return HandOver(argc, argv, *runtime + kSocketName, resolved.arguments);
     }
-    return RunPlayer(argc, argv, runtime, std::move(lock), resolved.arguments);
+    return RunPlayer(argc, argv, runtime, std::move(lock), resolved.arguments, platformArgument);
 }

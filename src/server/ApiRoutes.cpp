@@ -63,7 +63,12 @@ void Search(ServerContext& context, const httplib::Request& req, httplib::Respon
     json items = json::array();
     for (const SongRecord& song : page.items)
         items.push_back(SongSummary(song));
-    Reply(res, json{{"total", page.total}, {"offset", *offset}, {"items", std::move(items)}});
+    // A common word's matches are counted only so far; "total_text" says so for display.
+    const std::string totalText = std::to_string(page.total) + (page.more ? "+" : "");
+    Reply(res, json{{"total", page.total},
+                    {"total_text", totalText},
+                    {"offset", *offset},
+                    {"items", std::move(items)}});
 }
 
 void StreamAddress(ServerContext& context, const httplib::Request& req, httplib::Response& res) {

@@ -7,6 +7,7 @@
 
 #include "core/base/Files.h"
 #include "core/base/Text.h"
+#include "core/net/Base64.h"
 #include "server/FormFields.h"
 #include "server/MediaAddress.h"
 #include "server/Routes.h"
@@ -46,13 +47,19 @@ std::string CrLfLines(std::string_view text) {
     return out;
 }
 
-void StartPage(ServerContext& context, const httplib::Request& req, httplib::Response& res) {
-    StartPageContent content;
-    content.hot = context.store.HotSongs(kStartPageSongs);
-    content.newest = context.store.NewestSongs(kStartPageSongs);
-    content.songCount = context.store.SongCount();
-    content.host = PublicHost(req, context);
-    res.set_content(StartPageHtml(content), "text/html; charset=utf-8");
+void StartPage(ServerContext& context, StartPageCache& cache, const httplib::Request& req,
+               httplib::Response& res) {
+    const std::string host = PublicHost(req, context);
+    std::shared_ptr<const std::string> html = cache.Find(host);
+    if (!html) {
+        StartPageContent content;
+        content.hot = context.store.HotSongs(kStartPageSongs);
+        content.newest = context.store.NewestSongs(kStartPageSongs);
+        content.songCount = context.store.SongCount();
+        content.host = host;
+        html = cache.Keep(host, StartPageHtml(content));
+    }
+    res.set_content(*html, "text/html; charset=utf-8");
 }
 
 void RandomMusic(ServerContext& context, const httplib::Request& req, httplib::Response& res) {
@@ -125,12 +132,19 @@ void UpdateDescription(ServerContext& context, const httplib::Request& req,
     if (file.empty() && !options.installerFile.empty())
         file = "http://" + PublicHost(req, context) + "/soft/" +
                ExtractFileName(options.installerFile);
+    std::string verElement = "<ver value=\"" + EscapeHtml(options.updateVersion) + "\"";
+    if (!options.updateParts.empty())
+        verElement += " parts=\"" + EscapeHtml(options.updateParts) + "\"";
     std::string fileElement = "<file value=\"" + EscapeHtml(file) + "\"";
     if (!options.updateSignature.empty())
         fileElement += " sig=\"" + EscapeHtml(options.updateSignature) + "\"";
-    const std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<tarsel>\n<ver value=\"" +
-                            EscapeHtml(options.updateVersion) + "\"/>\n" + fileElement +
-                            "/>\n</tarsel>\n";
+    // The manifest's lines travel in Base64: an attribute would not keep its line ends.
+    std::string manifestElement;
+    if (!options.manifest.empty())
+        manifestElement = "<manifest value=\"" + Base64Encode(options.manifest) + "\" sig=\"" +
+                          EscapeHtml(options.manifestSignature) + "\"/>\n";
+    const std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<tarsel>\n" + verElement +
+                            "/>\n" + fileElement + "/>\n" + manifestElement + "</tarsel>\n";
     res.set_content(xml, "text/xml; charset=utf-8");
 }
 
@@ -162,7 +176,12 @@ void AddPlayerRoutes(httplib::Server& server, ServerContext& context) {
             handler(context, req, res);
         };
     };
-    server.Get("/index_sh.asp", bind(StartPage));
+    // Owned by the handler, so each server keeps its own pages.
+    auto cache = std::make_shared<StartPageCache>();
+    server.Get("/index_sh.asp",
+               [&context, cache](const httplib::Request& req, httplib::Response& res) {
+                   StartPage(context, *cache, req, res);
+               });
     // The product's home address, which the player's link labels open in a browser.
     server.Get("/", [](const httplib::Request&, httplib::Response& res) {
         res.set_redirect("/index_sh.asp");

@@ -11,14 +11,21 @@
 namespace velmo::server {
 
 struct ServerOptions {
-    std::string updateVersion;  // the "ver" value of update.xml
+    std::string updateVersion;  // the "ver" value of update.xml: the joined number
     std::string updateFile;     // the "file" value of update.xml
     // The installer's detached Ed25519 signature, Base64: the "sig" attribute of the file
-    // element. A description without one offers the player no update.
+    // element, which players of the older rules check.
     std::string updateSignature{};
     // A local installer served at /soft/<its file name>; without an updateFile it is the
     // file the description names.
     std::string installerFile{};
+    // The dotted version ("1.0.1.0"): the "parts" attribute of "ver", compared part by
+    // part. Empty: no attribute.
+    std::string updateParts{};
+    // The signed release manifest's text and its signature (Base64): the "manifest"
+    // element, without which today's players take no update.
+    std::string manifest{};
+    std::string manifestSignature{};
 };
 
 struct ServerContext {

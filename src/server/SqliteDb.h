@@ -11,13 +11,9 @@
 #include <string>
 #include <string_view>
 
-namespace velmo::server {
+#include "server/CatalogueStore.h"
 
-// An SQLite call failed; the text carries SQLite's own message.
-class StoreError : public std::runtime_error {
-  public:
-    using std::runtime_error::runtime_error;
-};
+namespace velmo::server {
 
 class Statement {
   public:

@@ -1,9 +1,9 @@
 #include "server/SqliteStore.h"
 
+#include <algorithm>
 #include <chrono>
-#include <random>
-#include <unordered_set>
 
+#include "server/RandomPick.h"
 #include "server/SearchWords.h"
 #include "server/SqliteDb.h"
 
@@ -22,16 +22,33 @@ CREATE TABLE IF NOT EXISTS songs(
   length_ms INTEGER NOT NULL, kind INTEGER NOT NULL,
   hits INTEGER NOT NULL DEFAULT 0, plays INTEGER NOT NULL DEFAULT 0);
 CREATE INDEX IF NOT EXISTS songs_heat ON songs(hits + plays);
-CREATE VIRTUAL TABLE IF NOT EXISTS songs_fts USING fts5(title, singer, album, detail = none, prefix = '1 2 3 4 5 6 7 8 9 10');
+CREATE TABLE IF NOT EXISTS counters(name TEXT PRIMARY KEY, value INTEGER NOT NULL);
+CREATE TRIGGER IF NOT EXISTS songs_added AFTER INSERT ON songs
+  BEGIN UPDATE counters SET value = value + 1 WHERE name = 'songs'; END;
+CREATE TRIGGER IF NOT EXISTS songs_removed AFTER DELETE ON songs
+  BEGIN UPDATE counters SET value = value - 1 WHERE name = 'songs'; END;
 CREATE TABLE IF NOT EXISTS lyrics(
   id INTEGER PRIMARY KEY, song_id INTEGER UNIQUE REFERENCES songs(id) ON DELETE CASCADE,
   title TEXT NOT NULL, singer TEXT NOT NULL, album TEXT NOT NULL, lyric TEXT NOT NULL,
   reported INTEGER NOT NULL);
 CREATE UNIQUE INDEX IF NOT EXISTS lyrics_reported ON lyrics(title, singer) WHERE reported = 1;
-CREATE VIRTUAL TABLE IF NOT EXISTS lyrics_fts USING fts5(words, detail = none, prefix = '1 2 3 4 5 6 7 8 9 10');
 CREATE TABLE IF NOT EXISTS plays(
   id INTEGER PRIMARY KEY, at INTEGER NOT NULL, title TEXT NOT NULL, singer TEXT NOT NULL,
   album TEXT NOT NULL, bitrate INTEGER NOT NULL, address TEXT NOT NULL, song_id INTEGER);
+)sql";
+
+// The layout of the word tables and the song count; a file of an older layout is brought
+// up to it when opened. Layout 1: the words are stored as SearchWords makes them (the
+// "ascii" tokenizer splits only at blanks for that text), and the song count is kept.
+constexpr int kLayout = 1;
+constexpr const char* kWordTables = R"sql(
+DROP TABLE IF EXISTS songs_fts;
+DROP TABLE IF EXISTS lyrics_fts;
+CREATE VIRTUAL TABLE songs_fts USING fts5(title, singer, album, detail = none,
+  tokenize = 'ascii', prefix = '1 2 3 4 5 6 7 8 9 10');
+CREATE VIRTUAL TABLE lyrics_fts USING fts5(words, detail = none, tokenize = 'ascii',
+  prefix = '1 2 3 4 5 6 7 8 9 10');
+INSERT OR REPLACE INTO counters(name, value) VALUES('songs', (SELECT count(*) FROM songs));
 )sql";
 
 #define SONG_COLUMNS \
@@ -74,7 +91,44 @@ struct SqliteStore::Statements {
     Statement Make(std::string_view sql) { return Statement(db.Handle(), sql); }
     bool MakeSchema() {
         db.Execute(kSchema);
+        UpdateLayout();
         return true;
+    }
+    int Layout() {
+        Statement version(db.Handle(), "PRAGMA user_version");
+        return version.Step() ? static_cast<int>(version.Int(0)) : 0;
+    }
+    // Rebuilds the word tables from the songs and lyrics, once, under the write lock so
+    // that a second process opening the file meanwhile waits and then finds it done.
+    void UpdateLayout() {
+        if (Layout() >= kLayout)
+            return;
+        db.Execute("BEGIN IMMEDIATE");
+        try {
+            if (Layout() < kLayout) {
+                db.Execute(kWordTables);
+                RefillWords();
+                db.Execute(("PRAGMA user_version = " + std::to_string(kLayout)).c_str());
+            }
+        } catch (...) {
+            db.Execute("ROLLBACK");
+            throw;
+        }
+        db.Execute("COMMIT");
+    }
+    void RefillWords() {
+        Statement songs(db.Handle(), "SELECT id, title, singer, album FROM songs");
+        Statement putSong(db.Handle(),
+                          "INSERT INTO songs_fts(rowid, title, singer, album) VALUES(?, ?, ?, ?)");
+        while (songs.Step())
+            putSong
+                .Bind(songs.Int(0), IndexText(songs.Text(1)), IndexText(songs.Text(2)),
+                      IndexText(songs.Text(3)))
+                .Run();
+        Statement lyrics(db.Handle(), "SELECT id, title, singer FROM lyrics");
+        Statement putLyric(db.Handle(), "INSERT INTO lyrics_fts(rowid, words) VALUES(?, ?)");
+        while (lyrics.Step())
+            putLyric.Bind(lyrics.Int(0), IndexText(lyrics.Text(1) + " " + lyrics.Text(2))).Run();
     }
 
     Database db;
@@ -111,10 +165,12 @@ struct SqliteStore::Statements {
         "INSERT INTO lyrics(song_id, title, singer, album, lyric, reported)"
         " VALUES(NULL, ?, ?, '', ?, 1) ON CONFLICT(title, singer) WHERE reported = 1"
         " DO UPDATE SET lyric = excluded.lyric RETURNING id");
-    Statement countAll = Make("SELECT count(*) FROM songs");
+    Statement songCount = Make("SELECT value FROM counters WHERE name = 'songs'");
     Statement pageAll =
         Make("SELECT " SONG_COLUMNS " FROM songs ORDER BY id DESC LIMIT ? OFFSET ?");
-    Statement countMatches = Make("SELECT count(*) FROM songs_fts WHERE songs_fts MATCH ?");
+    // Counting stops past kCountedMatches: a common word reads no more of its list.
+    Statement countMatches =
+        Make("SELECT count(*) FROM (SELECT rowid FROM songs_fts WHERE songs_fts MATCH ? LIMIT ?)");
     Statement pageMatches = Make("SELECT " SONG_COLUMNS
                                  " FROM songs WHERE id IN (SELECT rowid FROM songs_fts WHERE"
                                  " songs_fts MATCH ? ORDER BY rowid DESC LIMIT ? OFFSET ?)"
@@ -124,8 +180,10 @@ struct SqliteStore::Statements {
     Statement idRange = Make("SELECT (SELECT min(id) FROM songs), (SELECT max(id) FROM songs)");
     Statement songAtOrAfter =
         Make("SELECT " SONG_COLUMNS " FROM songs WHERE id >= ? ORDER BY id LIMIT 1");
-    // Ordered by the songs_heat index alone, so the start page reads only its first rows.
-    Statement hot = Make("SELECT " SONG_COLUMNS " FROM songs ORDER BY hits + plays DESC LIMIT ?");
+    // Ordered by the songs_heat index alone (its entries end with the id), so the start
+    // page reads only its first rows.
+    Statement hot =
+        Make("SELECT " SONG_COLUMNS " FROM songs ORDER BY hits + plays DESC, id DESC LIMIT ?");
     Statement newest = Make("SELECT " SONG_COLUMNS " FROM songs ORDER BY id DESC LIMIT ?");
     Statement countHit = Make("UPDATE songs SET hits = hits + 1 WHERE id = ?");
     Statement countPlay = Make("UPDATE songs SET plays = plays + 1 WHERE id = ?");
@@ -142,7 +200,17 @@ struct SqliteStore::Statements {
         " ON l.id = f.rowid WHERE lyrics_fts MATCH ?2 AND l.reported = ?1 ORDER BY l.id"
         " LIMIT ?3");
     Statement lyricById = Make("SELECT lyric FROM lyrics WHERE id = ?");
+    // Each transaction adds segments to the word tables; reading a common word newest
+    // first goes through every segment, so a large change merges them into one.
+    Statement optimizeSongWords = Make("INSERT INTO songs_fts(songs_fts) VALUES('optimize')");
+    Statement optimizeLyricWords = Make("INSERT INTO lyrics_fts(lyrics_fts) VALUES('optimize')");
 };
+
+namespace {
+// After a transaction that changed this many songs the word tables are merged (a
+// million songs' take a few seconds).
+constexpr int kChangesBeforeMerge = 1000;
+}  // namespace
 
 SqliteStore::SqliteStore(const std::string& fileName)
     : s_(std::make_unique<Statements>(fileName)) {}
@@ -151,6 +219,7 @@ SqliteStore::~SqliteStore() = default;
 
 void SqliteStore::InTransaction(const std::function<void()>& work) {
     std::lock_guard lock(mutex_);
+    changes_ = 0;
     s_->begin.Bind().Run();
     try {
         work();
@@ -159,6 +228,10 @@ void SqliteStore::InTransaction(const std::function<void()>& work) {
         throw;
     }
     s_->commit.Bind().Run();
+    if (changes_ >= kChangesBeforeMerge) {
+        s_->optimizeSongWords.Bind().Run();
+        s_->optimizeLyricWords.Bind().Run();
+    }
 }
 
 std::int64_t SqliteStore::PutSong(const SongRecord& song) {
@@ -170,6 +243,7 @@ std::int64_t SqliteStore::PutSong(const SongRecord& song) {
         throw StoreError("song not stored: " + song.path);
     const std::int64_t id = put.Int(0);
     put.Run();
+    ++changes_;
     s_->deleteSongWords.Bind(id).Run();
     s_->putSongWords.Bind(id, IndexText(song.title), IndexText(song.singer), IndexText(song.album))
         .Run();
@@ -201,6 +275,7 @@ void SqliteStore::RemoveSongByPath(const std::string& path) {
     if (!song)
         return;
     SetSongLyric(song->id, "");
+    ++changes_;
     s_->deleteSongWords.Bind(song->id).Run();
     s_->deleteSong.Bind(song->id).Run();
 }
@@ -243,19 +318,18 @@ SearchPage SqliteStore::Search(const std::string& query, std::int64_t offset, in
     const std::string expression = MatchExpression(query, true);
     const bool everything = query.find_first_not_of(" \t\r\n") == std::string::npos;
     if (everything) {
-        auto& count = s_->countAll.Bind();
-        page.total = count.Step() ? count.Int(0) : 0;
-        count.Run();
+        page.total = SongCount();
         page.items = ReadSongs(s_->pageAll.Bind(limit, offset));
         return page;
     }
     if (expression.empty())
         return page;  // only punctuation: nothing can match
-    auto& count = s_->countMatches.Bind(expression);
+    auto& count = s_->countMatches.Bind(expression, kCountedMatches + 1);
     page.total = count.Step() ? count.Int(0) : 0;
     count.Run();
-    if (offset < page.total)
-        page.items = ReadSongs(s_->pageMatches.Bind(expression, limit, offset));
+    page.more = page.total > kCountedMatches;
+    page.total = std::min(page.total, kCountedMatches);
+    page.items = ReadSongs(s_->pageMatches.Bind(expression, limit, offset));
     return page;
 }
 
@@ -266,23 +340,16 @@ std::vector<SongRecord> SqliteStore::RandomSongs(int count) {
     const std::int64_t low = range.Int(0);
     const std::int64_t high = range.Int(1);
     range.Run();
-    // Sorting by random() reads the whole table; on a large catalogue pick ids instead
-    // (the id range comes from the ends of the table's tree, without counting).
-    constexpr std::int64_t kSortLimit = 2000;
-    if (high - low < kSortLimit)
+    if (high - low < kRandomSortLimit)
         return ReadSongs(s_->randomSmall.Bind(count));
-    thread_local std::mt19937_64 random{std::random_device{}()};
-    std::uniform_int_distribution<std::int64_t> pick(low, high);
-    std::vector<SongRecord> songs;
-    std::unordered_set<std::int64_t> taken;
-    for (int attempt = 0; attempt < count * 4 && static_cast<int>(songs.size()) < count;
-         ++attempt) {
-        auto& q = s_->songAtOrAfter.Bind(pick(random));
-        if (q.Step() && taken.insert(q.Int(0)).second)
-            songs.push_back(ReadSong(q));
+    return PickRandomSongs(low, high, count, [this](std::int64_t id) {
+        auto& q = s_->songAtOrAfter.Bind(id);
+        std::optional<SongRecord> song;
+        if (q.Step())
+            song = ReadSong(q);
         q.Run();
-    }
-    return songs;
+        return song;
+    });
 }
 
 std::vector<SongRecord> SqliteStore::HotSongs(int count) {
@@ -297,7 +364,7 @@ std::vector<SongRecord> SqliteStore::NewestSongs(int count) {
 
 std::int64_t SqliteStore::SongCount() {
     std::lock_guard lock(mutex_);
-    auto& q = s_->countAll.Bind();
+    auto& q = s_->songCount.Bind();
     const std::int64_t n = q.Step() ? q.Int(0) : 0;
     q.Run();
     return n;

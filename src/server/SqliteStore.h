@@ -42,6 +42,7 @@ class SqliteStore final : public CatalogueStore {
   private:
     struct Statements;
     std::recursive_mutex mutex_;
+    int changes_ = 0;  // songs added, changed or removed in the running transaction
     std::unique_ptr<Statements> s_;
 };
 

@@ -1,5 +1,6 @@
 #include "server/StartPage.h"
 
+#include <algorithm>
 #include <set>
 
 #include "core/online/SongLinkWriter.h"
@@ -160,6 +161,30 @@ std::string StartPageHtml(const StartPageContent& content) {
     html +=
         "</main>\n<footer>点“播放”立即收听，点“添加”放进播放列表。</footer>\n</body>\n</html>\n";
     return html;
+}
+
+std::shared_ptr<const std::string> StartPageCache::Find(const std::string& host) {
+    const auto now = std::chrono::steady_clock::now();
+    std::lock_guard lock(mutex_);
+    for (const Page& page : pages_)
+        if (page.host == host && now - page.made < kKeepFor)
+            return page.html;
+    return nullptr;
+}
+
+std::shared_ptr<const std::string> StartPageCache::Keep(const std::string& host, std::string html) {
+    Page fresh{host, std::chrono::steady_clock::now(),
+               std::make_shared<const std::string>(std::move(html))};
+    std::lock_guard lock(mutex_);
+    auto slot = std::find_if(pages_.begin(), pages_.end(),
+                             [&host](const Page& page) { return page.host == host; });
+    if (slot == pages_.end() && pages_.size() < kHosts)
+        slot = pages_.insert(pages_.end(), Page{});
+    else if (slot == pages_.end())
+        slot = std::min_element(pages_.begin(), pages_.end(),
+                                [](const Page& a, const Page& b) { return a.made < b.made; });
+    *slot = std::move(fresh);
+    return slot->html;
 }
 
 }  // namespace velmo::server

@@ -6,17 +6,20 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "Version.h"
 #include "core/base/Files.h"
 #include "core/base/Text.h"
+#include "core/online/UpdateManifest.h"
+#include "core/online/VersionNumber.h"
+#include "server/CatalogueStore.h"
 #include "server/DemoCatalogue.h"
 #include "server/Indexer.h"
-#include "server/SqliteDb.h"
-#include "server/SqliteStore.h"
 #include "server/WebServer.h"
 
 namespace {
@@ -24,19 +27,69 @@ namespace {
 using namespace velmo::server;
 
 constexpr const char* kUsage =
-    "用法：velmo-server --db 文件 [--listen 主机:端口] [--update-ver 版本号] [--update-file 地址] "
-    "[--update-sig 签名] [--installer 安装程序] [--quiet]\n"
-    "      velmo-server --db 文件 index 文件夹\n"
-    "      velmo-server --db 文件 demo 文件夹\n";
+    "用法：velmo-server --db 乐库 [--db-connections N] [--listen 主机:端口] [--update-ver 版本号] "
+    "[--update-file 地址] [--update-sig 签名] [--installer 安装程序] [--quiet]\n"
+    "      velmo-server --db 乐库 index 文件夹\n"
+    "      velmo-server --db 乐库 demo 文件夹\n"
+    "乐库：SQLite 文件名，或 PostgreSQL 地址 postgresql://用户@主机:端口/数据库\n";
+
+constexpr int kDefaultDbConnections = 8;
+constexpr int kMostDbConnections = 256;
 
 struct Arguments {
     std::string db;
+    int dbConnections = kDefaultDbConnections;
     std::string listen = "127.0.0.1:8080";
-    ServerOptions options{BuildVersionNumber(), ""};
+    ServerOptions options{BuildVersionNumber(), "", "", "", VELMO_VERSION};
+    bool versionGiven = false;
     bool quiet = false;
     std::string command;  // "", "index" or "demo"
     std::string folder;
 };
+
+// "1.0.1.0" gives the joined number and the parts; a plain number, as older servers
+// took, only the number.
+bool SetUpdateVersion(ServerOptions& options, const std::string& text) {
+    if (text.find('.') == std::string::npos) {
+        options.updateVersion = text;
+        options.updateParts.clear();
+        return true;
+    }
+    const std::optional<velmo::VersionParts> parts = velmo::ParseVersionParts(text);
+    const std::optional<std::uint32_t> joined = velmo::VersionNumber(text);
+    if (!parts)
+        return false;
+    options.updateParts = parts->Text();
+    // A version whose joined number does not fit offers older players nothing.
+    options.updateVersion = joined ? std::to_string(*joined) : "0";
+    return true;
+}
+
+// An installer made by the project carries its signature (older players check it) and
+// its signed manifest beside it; the manifest's version is offered unless one was given.
+void ReadInstallerCompanions(Arguments& args) {
+    constexpr std::size_t kLargestSignature = 4096;
+    const std::string& installer = args.options.installerFile;
+    if (args.options.updateSignature.empty())
+        if (const velmo::FileRead sig = velmo::ReadFile(installer + ".sig", kLargestSignature))
+            args.options.updateSignature = velmo::Trim(sig.bytes);
+    const velmo::FileRead manifest =
+        velmo::ReadFile(installer + ".manifest", velmo::kLargestUpdateManifest + 1);
+    const velmo::FileRead manifestSig =
+        velmo::ReadFile(installer + ".manifest.sig", kLargestSignature);
+    if (!manifest || !manifestSig)
+        return;
+    const std::optional<velmo::UpdateManifest> parsed = velmo::ParseUpdateManifest(manifest.bytes);
+    if (!parsed) {
+        std::fprintf(stderr, "velmo-server: %s.manifest 不是有效的版本清单，未提供\n",
+                     installer.c_str());
+        return;
+    }
+    args.options.manifest = manifest.bytes;
+    args.options.manifestSignature = velmo::Trim(manifestSig.bytes);
+    if (!args.versionGiven)
+        SetUpdateVersion(args.options, parsed->version.Text());
+}
 
 std::optional<Arguments> ParseArguments(int argc, char** argv) {
     Arguments args;
@@ -52,12 +105,22 @@ std::optional<Arguments> ParseArguments(int argc, char** argv) {
         if (a == "--db") {
             if (!value(args.db))
                 return std::nullopt;
+        } else if (a == "--db-connections") {
+            std::string text;
+            if (!value(text))
+                return std::nullopt;
+            const std::optional<int> n = velmo::ParseInt(text);
+            if (!n || *n < 1 || *n > kMostDbConnections)
+                return std::nullopt;
+            args.dbConnections = *n;
         } else if (a == "--listen") {
             if (!value(args.listen))
                 return std::nullopt;
         } else if (a == "--update-ver") {
-            if (!value(args.options.updateVersion))
+            std::string version;
+            if (!value(version) || !SetUpdateVersion(args.options, version))
                 return std::nullopt;
+            args.versionGiven = true;
         } else if (a == "--update-file") {
             if (!value(args.options.updateFile))
                 return std::nullopt;
@@ -75,10 +138,8 @@ std::optional<Arguments> ParseArguments(int argc, char** argv) {
     }
     if (args.db.empty())
         return std::nullopt;
-    // An installer made by the project carries its signature beside it.
-    if (!args.options.installerFile.empty() && args.options.updateSignature.empty())
-        if (const velmo::FileRead sig = velmo::ReadFile(args.options.installerFile + ".sig", 4096))
-            args.options.updateSignature = velmo::Trim(sig.bytes);
+    if (!args.options.installerFile.empty())
+        ReadInstallerCompanions(args);
     if (rest.empty())
         return args;
     if (rest.size() != 2 || (rest[0] != "index" && rest[0] != "demo"))
@@ -186,15 +247,15 @@ int main(int argc, char** argv) {
         return 2;
     }
     try {
-        SqliteStore store(args->db);
+        const std::unique_ptr<CatalogueStore> store = OpenCatalogue(args->db, args->dbConnections);
         if (args->command == "index")
-            return Index(store, args->folder);
+            return Index(*store, args->folder);
         if (args->command == "demo")
-            return Demo(store, args->folder);
-        return Serve(store, *args);
+            return Demo(*store, args->folder);
+        return Serve(*store, *args);
     } catch (const StoreError& e) {
-        std::fprintf(stderr, "velmo-server: 乐库文件 %s 无法使用：%s\n", args->db.c_str(),
-                     e.what());
+        std::fprintf(stderr, "velmo-server: 乐库 %s 无法使用：%s\n",
+                     PrintableDbName(args->db).c_str(), e.what());
         return 1;
     }
 }

@@ -76,11 +76,17 @@ SharePage::SharePage(QWebEngineProfile* profile, QObject* parent)
     scripts().insert(script);
 }
 
+// Qt 6.4 does not say whether the user started a navigation (a script's click on a link
+// arrives as a link click), only which frame asked and how; the window judges the rest.
 bool SharePage::acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) {
-    std::string text = AddressText(url);
-    if (IsHandedOver(text))
-        text.erase(0, kHandOverPrefix.size());
-    if (OnBeforeNavigate && OnBeforeNavigate(text))
+    PageNavigation navigation;
+    navigation.url = AddressText(url);
+    if (IsHandedOver(navigation.url))
+        navigation.url.erase(0, kHandOverPrefix.size());
+    navigation.pageUrl = this->url().toString(QUrl::FullyEncoded).toStdString();
+    navigation.mainFrame = isMainFrame;
+    navigation.redirect = type == NavigationTypeRedirect;
+    if (OnBeforeNavigate && OnBeforeNavigate(navigation))
         return false;
     return QWebEnginePage::acceptNavigationRequest(url, type, isMainFrame);
 }

@@ -1,11 +1,14 @@
 #pragma once
 // The share window's web page: every navigation passes its address, exactly as the page
-// wrote it, to the window first, which takes the player's own links out of the browser.
+// wrote it, with the page and frame that asked for it, to the window first, which takes
+// the player's own links out of the browser.
 
 #include <QWebEnginePage>
 
 #include <functional>
 #include <string>
+
+#include "ui/share/PageView.h"
 
 namespace velmo {
 
@@ -14,8 +17,8 @@ class SharePage : public QWebEnginePage {
   public:
     SharePage(QWebEngineProfile* profile, QObject* parent = nullptr);
 
-    // Gets the address as text before the page opens it; returns true to cancel it.
-    std::function<bool(const std::string& url)> OnBeforeNavigate;
+    // Gets each navigation before the page makes it; returns true to cancel it.
+    std::function<bool(const PageNavigation& navigation)> OnBeforeNavigate;
 
   protected:
     bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override;

@@ -33,8 +33,8 @@ WebPageView::WebPageView(const std::string& userAgent) {
     velmoLinks_ = std::make_unique<RefuseVelmoLinks>();
     profile_->installUrlSchemeHandler("velmo", velmoLinks_.get());
     page_ = std::make_unique<SharePage>(profile_.get());
-    page_->OnBeforeNavigate = [this](const std::string& url) {
-        return OnBeforeNavigate && OnBeforeNavigate(url);
+    page_->OnBeforeNavigate = [this](const PageNavigation& navigation) {
+        return OnBeforeNavigate && OnBeforeNavigate(navigation);
     };
     QObject::connect(page_.get(), &QWebEnginePage::loadFinished, page_.get(), [this](bool ok) {
         if (OnLoadFinished)

@@ -3,8 +3,10 @@
 // a skin switch, and the strip's place across a restart.
 
 #include <QAction>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMenu>
+#include <QScreen>
 #include <QTest>
 #include <QToolButton>
 
@@ -113,24 +115,28 @@ TEST_F(DesktopLyricsTest, SkinSwitchRedrawsTheCurrentTextInTheNewColours) {
     EXPECT_EQ(Strip().LastText(), TQorDeskTopLrc::kSlogan);
 }
 
-TEST_F(DesktopLyricsTest, StripPositionSurvivesARestartWhileOnAScreen) {
+TEST_F(DesktopLyricsTest, StripPositionSurvivesARestartInsideAScreen) {
     Open();
     const QPoint stripHome = Strip().pos();
     const QPoint barHome = Bar().pos();
-    Strip().move(stripHome + QPoint(40, -30));
-    Bar().move(barHome + QPoint(40, -30));
+    Strip().move(stripHome + QPoint(-20, -30));
+    Bar().move(barHome + QPoint(-20, -30));
     Close();
     Open();
-    EXPECT_EQ(Strip().pos(), stripHome + QPoint(40, -30));
-    EXPECT_EQ(Bar().pos(), barHome + QPoint(40, -30));
+    EXPECT_EQ(Strip().pos(), stripHome + QPoint(-20, -30));
+    EXPECT_EQ(Bar().pos(), barHome + QPoint(-20, -30));
     Close();
     {
         TDKConfig config(dir.file("data/Velmo.xml"), kConfigRoot);
         WriteStripPosition(config, {20000, 300});
     }
     Open();
-    EXPECT_EQ(Strip().pos(), stripHome) << "off every screen: the default place";
-    EXPECT_EQ(Bar().pos(), barHome);
+    // Off every screen (a screen that has gone): brought back inside the nearest one, the
+    // bar along with it.
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_TRUE(area.contains(Strip().geometry())) << Strip().x() << "," << Strip().y();
+    EXPECT_EQ(Strip().y(), 300);
+    EXPECT_EQ(Bar().pos() - barHome, Strip().pos() - stripHome);
 }
 
 TEST_F(DesktopLyricsTest, TheTickComesOnlyAsOftenAsWhatItMovesShows) {

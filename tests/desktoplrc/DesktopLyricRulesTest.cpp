@@ -81,30 +81,29 @@ TEST(DesktopLyricPlacementTest, StripAboveTheTaskbarAndBarOverIt) {
     EXPECT_EQ(PlaceLyricButtonBar({25, 940, 1870, 80}, {0, 0, 1366, 728}).left, 283);
 }
 
-TEST(DesktopLyricPlacementTest, StoredPositionOnlyWhenStillOnAScreen) {
-    const std::vector<WindowRect> screens{{0, 0, 1920, 1080}, {1920, 0, 1280, 1024}};
+// A stored place is taken back inside a screen's work area: one that reaches off it, or
+// lies on a screen that has gone, comes back in (never off every screen, as it once did).
+TEST(DesktopLyricPlacementTest, StoredPositionIsBroughtInsideAScreen) {
+    // Two screens side by side; the second is shorter, a panel takes 40 rows of the first.
+    const std::vector<WindowRect> areas{{0, 0, 1920, 1040}, {1920, 0, 1280, 1024}};
     struct Case {
-        std::optional<StripPosition> stored;
-        bool kept;
+        StripPosition stored;
+        StripPosition expected;
     } cases[] = {
-        {std::nullopt, false},
-        {StripPosition{25, 940}, true},
-        {StripPosition{2500, 500}, true},    // on the second screen
-        {StripPosition{5000, 500}, false},   // right of every screen
-        {StripPosition{-1860, 500}, false},  // 10 pixels left on the first screen
-        {StripPosition{100, 1070}, false},   // 10 pixels high on the screen
-        {StripPosition{100, 1060}, true},    // 20 pixels high
-        {StripPosition{2000, 1030}, false},  // below the shorter second screen
+        {{25, 940}, {25, 940}},       // inside: kept
+        {{1945, 500}, {1920, 500}},   // mostly on the second screen: its left edge
+        {{5000, 500}, {1920, 500}},   // right of every screen: the nearest one
+        {{-1860, 500}, {0, 500}},     // almost wholly left of the first
+        {{100, 1070}, {50, 960}},     // below the work area: just above the panel
+        {{2000, 1030}, {1920, 944}},  // below the shorter second screen
+        {{100, -400}, {50, 0}},       // above every screen
     };
     for (const Case& c : cases) {
-        const auto got = RestorableStripPosition(c.stored, 1870, 80, screens);
-        EXPECT_EQ(got.has_value(), c.kept)
-            << (c.stored ? std::to_string(c.stored->left) + "," + std::to_string(c.stored->top)
-                         : "none");
-        if (c.kept && got) {
-            EXPECT_EQ(*got, *c.stored);
-        }
+        const auto got = RestorableStripPosition(c.stored, 1870, 80, areas);
+        ASSERT_TRUE(got.has_value());
+        EXPECT_EQ(*got, c.expected) << c.stored.left << "," << c.stored.top;
     }
+    EXPECT_EQ(RestorableStripPosition(std::nullopt, 1870, 80, areas), std::nullopt);
 }
 
 TEST(StripPositionSettingTest, RoundTripAndUnreadableValues) {

@@ -158,6 +158,8 @@ TEST_F(MainWindowOnlineTest, FailedRandomMusicKeepsThePlaylistAndSaysSo) {
         {500, "<html>Internal Server Error</html>", "HTTP 500"},
         {200, "<music></music>", "没有给出歌曲"},
         {200, "<html><body>a proxy's page</body></html>", "没有给出歌曲"},
+        // The server may name songs on the network only, never a local file.
+        {200, "<music><rlist url=\"velmo://L2Rldi96ZXJvfGF8Yg==|1\"/></music>", "没有给出歌曲"},
     };
     for (const auto& c : cases) {
         status = c.status;
@@ -197,6 +199,9 @@ TEST_F(MainWindowOnlineTest, SongLinksFromTheShareWindow) {
     share.AddSong({"", "Nothing", "Nobody", ""}, true);
     EXPECT_EQ(Items().Count(), 3);
     EXPECT_NE(Status().find("没有取到这首歌的播放地址"), std::string::npos) << Status();
+    share.AddSong({"/dev/zero", "Zero", "Nobody", ""}, true);
+    EXPECT_EQ(Items().Count(), 3);
+    EXPECT_NE(Status().find("不是网络地址"), std::string::npos) << Status();
 }
 
 TEST_F(MainWindowOnlineTest, ReportOfANetworkSongAndADownloadCutShort) {

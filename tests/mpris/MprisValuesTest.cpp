@@ -1,9 +1,15 @@
 // The rules by which the player's values read on the media-control bus: addresses of
-// file names (any bytes), the media types of the open dialog's filter, the loop statuses.
+// file names (any bytes), the media types of the open dialog's filter, the loop statuses,
+// the lyric as text, and the cover art written for the panel.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
 
 #include "app/mpris/MprisValues.h"
+#include "app/mpris/TrackExtras.h"
+#include "support/TempDir.h"
 
 using namespace velmo;
 using namespace velmo::mpris;
@@ -50,4 +56,38 @@ TEST(MprisValues, LoopStatusesMapThePlayModesAndBack) {
     EXPECT_EQ(PlayModeOfLoopStatus("Track"), PlayMode::RepeatOne);
     EXPECT_EQ(PlayModeOfLoopStatus("track"), std::nullopt);
     EXPECT_EQ(PlayModeOfLoopStatus(""), std::nullopt);
+}
+
+TEST(MprisValues, LyricTextIsItsLinesInTimeOrderWithoutTags) {
+    EXPECT_EQ(LyricPlainText("[ti:T]\r\n[00:05.00]二\r\n[00:01.00]一\r\n[00:09.00]\r\n"),
+              QString("一\n二"));
+    // Two tags on one line give the line twice, each at its time.
+    EXPECT_EQ(LyricPlainText("[00:01.00][00:03.00]a\n[00:02.00]b\n"), QString("a\nb\na"));
+    EXPECT_EQ(LyricPlainText("  plain words\nno times  \n"), QString("plain words\nno times"));
+    EXPECT_EQ(LyricPlainText(""), QString());
+}
+
+TEST(MprisValues, CoverArtIsWrittenOnceAndOnlyTheNewestAreKept) {
+    test::TempDir dir;
+    const std::string folder = dir.file("art/");
+    const std::string png = std::string("\x89PNG", 4) + "one";
+    const std::string path = StoreCoverArt(folder, png, "image/png");
+    ASSERT_FALSE(path.empty());
+    EXPECT_TRUE(path.starts_with(folder + "cover-") && path.ends_with(".png")) << path;
+    EXPECT_EQ(dir.read("art/" + path.substr(folder.size())), png);
+    struct stat before {};
+    ::stat(path.c_str(), &before);
+    // The same picture again (another track of the album) is not written again.
+    EXPECT_EQ(StoreCoverArt(folder, png, "image/png"), path);
+    struct stat after {};
+    ::stat(path.c_str(), &after);
+    EXPECT_EQ(before.st_ino, after.st_ino);
+    for (int i = 0; i < kCoverArtKept + 3; ++i)
+        EXPECT_FALSE(StoreCoverArt(folder, "jpeg " + std::to_string(i), "image/jpeg").empty());
+    int kept = 0;
+    for (const auto& e : std::filesystem::directory_iterator(folder))
+        kept += e.path().filename().string().starts_with("cover-");
+    EXPECT_EQ(kept, kCoverArtKept);
+    EXPECT_EQ(StoreCoverArt("", png, "image/png"), "");
+    EXPECT_EQ(StoreCoverArt(folder, "", "image/png"), "");
 }

@@ -86,6 +86,12 @@ call() {
 }
 PLAYER=org.mpris.MediaPlayer2.Player
 for i in 1 2 3 4; do tone "$i"; done
+# Track 2 carries a front cover in its tags; track 1 has a lyric beside it.
+ffmpeg -hide_banner -loglevel error -f lavfi -i color=c=red:s=24x24 -frames:v 1 "$work/cover.png" </dev/null
+ffmpeg -hide_banner -loglevel error -i "$work/music/track 2.mp3" -i "$work/cover.png" -map 0:a -map 1 \
+  -c copy -id3v2_version 3 -metadata:s:v comment="Cover (front)" "$work/covered.mp3" </dev/null &&
+  mv "$work/covered.mp3" "$work/music/track 2.mp3"
+printf '[ti:歌曲1]\r\n[00:05.00]第二行\r\n[00:01.00]第一行\r\n' >"$work/music/track 1.lrc"
 
 dbus-monitor --session "type='signal',path='/org/mpris/MediaPlayer2'" >"$work/signals.log" 2>&1 &
 pids+=($!)
@@ -99,6 +105,12 @@ expect "artist" "$(field xesam:artist)" "歌手1"
 near "length (µs)" "$(field mpris:length)" 19900000 20200000
 expect "address" "$(field xesam:url)" "file://$work/music/track%201.mp3"
 first_track=$(track_id)
+
+echo "== album from the tags, the lyric as text, cover art only where the file has one"
+expect "album" "$(field xesam:album)" "专辑"
+lyric_is() { [ "$(pc metadata xesam:asText)" = "$1" ]; }
+until_ok lyric_is "$(printf '第一行\n第二行')" || fail "asText: '$(pc metadata xesam:asText)'"
+expect "no cover art in track 1" "$(field mpris:artUrl)" ""
 [[ "$first_track" == /org/velmo/Track/* ]] || fail "track id '$first_track'"
 expect "identity" "$(get org.mpris.MediaPlayer2 Identity)" "(<'Velmo'>,)"
 expect "desktop entry" "$(get org.mpris.MediaPlayer2 DesktopEntry)" "(<'velmo'>,)"
@@ -137,6 +149,14 @@ expect "play while playing" "$(pc status)" Playing
 pc next
 until_ok title_is "歌曲2" || fail "next: title '$(field xesam:title)'"
 second_track=$(track_id)
+art_is_there() { [ -n "$(field mpris:artUrl)" ]; }
+if until_ok art_is_there; then
+  art=$(field mpris:artUrl)
+  [[ "$art" == "file://$work/run/velmo/cover-art/cover-"*.png ]] || fail "artUrl '$art'"
+  if cmp -s "${art#file://}" "$work/cover.png"; then pass; else fail "the cover written is not the file's"; fi
+else
+  fail "no artUrl for a track with a cover"
+fi
 [ "$second_track" != "$first_track" ] || fail "next kept the track id"
 expect "player's current entry after next" "$(current)" 1
 pc previous

@@ -14,6 +14,7 @@
 #include "core/net/HttpClient.h"
 #include "core/update/Ed25519.h"
 #include "core/update/HttpDownload.h"
+#include "core/update/Sha256.h"
 #include "net/LocalServers.h"
 #include "support/TempDir.h"
 
@@ -110,11 +111,13 @@ TEST_F(RuntimeLibraries, WithoutACompleteLibraryNoInstallerIsVerified) {
         EXPECT_EQ(library.functions() != nullptr, c.works);
         ScopedCryptoLibraryForTesting use(library);
 
-        EXPECT_EQ(VerifyFileSignature(dir.file("up.run"), signature, key.publicBase64),
+        EXPECT_EQ(CheckEd25519(installer, signature, key.publicBase64),
                   c.works ? SignatureCheck::Valid : SignatureCheck::CannotVerify);
+        EXPECT_EQ(Sha256OfFile(dir.file("up.run")).status,
+                  c.works ? DigestStatus::Done : DigestStatus::CannotCompute);
         // Also for a file that is not there: the missing library is the reason given.
-        EXPECT_EQ(VerifyFileSignature(dir.file("gone.run"), signature, key.publicBase64),
-                  c.works ? SignatureCheck::Unreadable : SignatureCheck::CannotVerify);
+        EXPECT_EQ(Sha256OfFile(dir.file("gone.run")).status,
+                  c.works ? DigestStatus::Unreadable : DigestStatus::CannotCompute);
         EXPECT_EQ(VerifyEd25519(installer, signature, key.publicBase64), c.works);
         EXPECT_EQ(SignEd25519(installer, key.privatePem).empty(), !c.works);
         EXPECT_EQ(GenerateEd25519KeyPair().publicBase64.empty(), !c.works);

@@ -117,3 +117,15 @@ TEST(SongLink, SearchKeyword) {
     for (const Case& c : cases)
         EXPECT_EQ(SearchKeywordOf(c.link), c.keyword) << c.link;
 }
+
+TEST(SongLink, OnlyNetworkAddressesMayComeFromOutside) {
+    for (const char* good : {"http://s/a.mp3", "HTTPS://s:8443/a b.mp3", "http://127.0.0.1:1/x",
+                             "http://s", "Http://s/?q=1"})
+        EXPECT_TRUE(IsNetworkSongAddress(good)) << good;
+    for (const char* bad : {"/dev/zero", "/tmp/fifo", "file:///etc/passwd", "FILE:///etc/passwd",
+                            "~/music/a.mp3", "a.mp3", "C:\\music\\a.mp3", "ftp://s/a.mp3",
+                            "javascript:alert(1)", "data:audio/mp3;base64,AAAA", "http:/s/a.mp3",
+                            "http:///etc/passwd", "http://", "https://?x", "http://\\\\s\\a",
+                            "http://s/a\n.mp3", "http://s/\x7f", " http://s/a.mp3", ""})
+        EXPECT_FALSE(IsNetworkSongAddress(bad)) << bad;
+}

@@ -6,12 +6,14 @@
 #include <filesystem>
 #include <fstream>
 #include <regex>
+#include <thread>
 
 #include "core/base/Text.h"
 #include "core/net/ServerText.h"
 #include "core/online/RandomMusicReply.h"
 #include "core/online/SongLink.h"
 #include "server/ServerFixture.h"
+#include "server/StartPage.h"
 
 namespace velmo::server::test {
 namespace {
@@ -121,6 +123,7 @@ TEST(Server, SearchPagesByThirty) {
         const json page = GetJson(server.client(), "/api/search?" + c.query);
         EXPECT_EQ(page["items"].size(), c.items) << c.query;
         EXPECT_EQ(page["total"], c.query.starts_with("q=&") ? 65 : 61) << c.query;
+        EXPECT_EQ(page["total_text"], c.query.starts_with("q=&") ? "65" : "61") << c.query;
     }
     // Newest first, pages that do not overlap.
     EXPECT_EQ(GetJson(server.client(), "/api/search?q=echo")["items"][0]["title"], "Echo 60");
@@ -130,6 +133,42 @@ TEST(Server, SearchPagesByThirty) {
         EXPECT_TRUE(GetJson(server.client(), std::string("/api/search?q=echo&") + bad, 400)
                         .contains("error"))
             << bad;
+}
+
+TEST(Server, SearchCountsMatchesUpToAThousandAndPagesOn) {
+    ServerFixture server;
+    server.store().InTransaction([&] {
+        for (int i = 0; i < 1001; ++i) {
+            SongRecord song;
+            song.path = "/nowhere/echo" + std::to_string(i) + ".mp3";
+            song.title = "Echo " + std::to_string(i);
+            server.store().PutSong(song);
+        }
+    });
+    const json first = GetJson(server.client(), "/api/search?q=echo");
+    EXPECT_EQ(first["total"], 1000);
+    EXPECT_EQ(first["total_text"], "1000+");
+    EXPECT_EQ(first["items"].size(), 30u);
+    const json last = GetJson(server.client(), "/api/search?q=echo&offset=1000");
+    ASSERT_EQ(last["items"].size(), 1u);
+    EXPECT_EQ(last["items"][0]["title"], "Echo 0");
+    EXPECT_EQ(GetJson(server.client(), "/api/search?q=")["total"], 1005);  // exact
+}
+
+TEST(Server, StartPageIsKeptForASecond) {
+    ServerFixture server;
+    const std::string before = server.client().Get("/index_sh.asp")->body;
+    const std::string id = std::to_string(server.IdOf("Copper Rain"));
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(server.client().Get("/mpost/hot.asp?id=" + id)->status, 200);
+    EXPECT_EQ(server.client().Get("/index_sh.asp")->body, before);
+    std::this_thread::sleep_for(StartPageCache::kKeepFor + std::chrono::milliseconds(100));
+    const std::string after = server.client().Get("/index_sh.asp")->body;
+    const std::size_t hot = after.find("热门歌曲");
+    EXPECT_LT(after.find("Copper Rain", hot), after.find("月光河", hot));
+    // Another host name gets its own page, with links to that host.
+    const auto other = server.client().Get("/index_sh.asp", {{"Host", "music.example:8080"}});
+    EXPECT_NE(other->body, after);
 }
 
 TEST(Server, StreamAddressesAndSongsByKey) {

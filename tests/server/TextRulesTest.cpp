@@ -53,15 +53,19 @@ TEST(FormFields, QueryIsTheTextAfterTheQuestionMark) {
 
 TEST(SearchWords, IndexTextKeepsChineseCharactersAndTheirPairs) {
     struct Case {
-        const char* text;
-        const char* words;
+        std::string text;
+        std::string words;
     };
     const Case cases[] = {
         {"月光河", "月 光 河 月光 光河"},
         {"Paper Lanterns", "paper lanterns"},
-        {"晚安，城市", "晚 安 ， 城 市 晚安 安， ，城 城市"},
+        {"晚安，城市", "晚 安 晚安 城 市 城市"},  // CJK punctuation separates, as a blank does
         {"Ada Vance & 林小雨", "ada vance 林 小 雨 林小 小雨"},
-        {"Café-Noir", "café noir"},
+        {"Café-Noir ÉTÉ Łódź", "cafe noir ete lodz"},  // letter case and accents ignored
+        {"ＡＢ１", "ａ ｂ １ ａｂ ｂ１"},              // full-width forms, lower-cased
+        {"Любовь", "любовь"},
+        {"e\xCC\x81te\xCC\x81", "ete"},  // an accent written apart from its letter
+        {std::string(70, 'x') + " y", std::string(64, 'x') + " y"},
         {"moon河", "moon 河"},
         {"\xFF"
          "abc",
@@ -88,6 +92,22 @@ TEST(SearchWords, UserTextCannotBecomeQuerySyntax) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(MatchExpression(c.query, c.everyWord), c.expression) << c.query;
+}
+
+TEST(SearchWords, PostgresQueriesQuoteEveryLexeme) {
+    struct Case {
+        const char* query;
+        bool everyWord;
+        const char* expression;
+    };
+    const Case cases[] = {
+        {"光河 Moon", true, "'光河' & 'moon':*"},
+        {"林小雨 moon", false, "('林小' & '小雨') | 'moon':*"},
+        {"it's a\\b !|&:*", true, "'it':* & 's':* & 'a':* & 'b':*"},
+        {"，。", true, ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(TsQueryText(c.query, c.everyWord), c.expression) << c.query;
 }
 
 }  // namespace

@@ -11,14 +11,18 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "core/online/ServerAddress.h"
 #include "core/online/SongLink.h"
+#include "core/online/SongLinkWriter.h"
+#include "net/LocalServers.h"
 #include "share/ShareWindowFixture.h"
 #include "ui/controls/TDDButton.h"
 #include "ui/share/PageView.h"
 #include "ui/share/ShareBrowser.h"
+#include "ui/share/ShareLinkGate.h"
 
 namespace velmo::test {
 namespace {
@@ -76,6 +80,94 @@ TEST_F(ShareWebTest, TheStartPageLoadsAndASongLinkClickPlaysTheSong) {
     EXPECT_EQ(QUrl(QString::fromStdString(page.Url())).path(), "/index_sh.asp");
 }
 
+// A page whose script, once loaded, clicks every link of class "song" (no user involved)
+// and, when given, holds a frame.
+std::string ClickingPage(const std::vector<std::string>& links, const std::string& frame = "") {
+    std::string html = "<!doctype html><html><body>";
+    for (const std::string& link : links)
+        html += "<a class=\"song\" href=\"" + link + "\">song</a>\n";
+    if (!frame.empty())
+        html += "<iframe src=\"" + frame + "\"></iframe>";
+    html +=
+        "<script>window.addEventListener('load', function () {"
+        "document.querySelectorAll('a.song').forEach(function (a) { a.click(); });"
+        "});</script></body></html>";
+    return html;
+}
+
+void ServePage(TestHttpServer& server, const std::string& path, const std::string& html) {
+    server.server().Get(path, [html](const httplib::Request&, httplib::Response& res) {
+        res.set_content(html, "text/html; charset=utf-8");
+    });
+}
+
+std::string PlayLink(const std::string& address, int id) {
+    return MakeSongLink(address, "Song " + std::to_string(id), "Someone", std::to_string(id),
+                        SongLinkType::Play);
+}
+
+class ShareWebAttackTest : public ShareWebTest {
+  protected:
+    // Opens `url` and waits until the page has loaded and `notice` was told.
+    void OpenAndWaitFor(const std::string& url, const char* notice) {
+        int loads = 0;
+        share->Minweb->OnLoadFinished = [&](bool) { ++loads; };
+        share->OpenStartPage(url);
+        share->show();
+        ASSERT_TRUE(PumpUntil([&] { return loads > 0; }, 60'000));
+        ASSERT_TRUE(PumpUntil([&] { return Told(notice) > 0; })) << "never told: " << notice;
+        // Whatever the page sent has arrived by now.
+        PumpUntil([] { return false; }, 1500);
+        share->Minweb->OnLoadFinished = nullptr;
+    }
+    int Told(const char* notice) const {
+        return static_cast<int>(std::count(told.begin(), told.end(), notice));
+    }
+};
+
+// The configured server is the fixture's velmo-server; the page comes from another port.
+TEST_F(ShareWebAttackTest, APageOfAnotherServerAddsAndPlaysNothing) {
+    TestHttpServer other;
+    std::vector<std::string> songs;
+    for (int i = 0; i < 20; ++i)
+        songs.push_back(PlayLink("http://" + serverHost + "/media/1", i));
+    ServePage(other, "/evil.html", ClickingPage(songs));
+    other.start();
+
+    OpenAndWaitFor(other.url("/evil.html"), ShareLinkGate::kForeignPage);
+    EXPECT_TRUE(links.empty());
+    EXPECT_EQ(saves, 0);
+    EXPECT_EQ(Told(ShareLinkGate::kForeignPage), 1);
+}
+
+// Here the configured server itself serves a page whose script clicks links carrying local
+// files, then a burst of songs, and holds a frame that clicks a song of its own.
+TEST_F(ShareWebAttackTest, TheServersOwnPageCannotAddLocalFilesNorFloodThePlayer) {
+    TestHttpServer configured;
+    std::vector<std::string> songs = {PlayLink("/dev/zero", 1), PlayLink("file:///etc/passwd", 2)};
+    for (int i = 0; i < 50; ++i)
+        songs.push_back(PlayLink("http://127.0.0.1:1/" + std::to_string(i) + ".mp3", 10 + i));
+    ServePage(configured, "/index_sh.asp", ClickingPage(songs, "/frame.html"));
+    ServePage(configured, "/frame.html", ClickingPage({PlayLink("http://127.0.0.1:1/f.mp3", 99)}));
+    configured.start();
+    Connect(configured.host());
+
+    OpenAndWaitFor(configured.url("/index_sh.asp"), ShareLinkGate::kNotNetworkAddress);
+    PumpUntil(
+        [&] { return Told(ShareLinkGate::kTooMany) > 0 && Told(ShareLinkGate::kForeignPage) > 0; });
+    for (const std::string& link : links) {
+        const std::string address = ParseSongLink(link).address;
+        EXPECT_TRUE(address.starts_with("http://127.0.0.1:1/")) << address;
+        EXPECT_NE(address, "http://127.0.0.1:1/f.mp3");  // the frame's
+    }
+    EXPECT_LE(links.size(), static_cast<std::size_t>(ShareLinkGate::kLinksPerSpan));
+    EXPECT_EQ(saves, static_cast<int>(links.size()));
+    EXPECT_EQ(Told(ShareLinkGate::kNotNetworkAddress), 1);
+    EXPECT_EQ(Told(ShareLinkGate::kTooMany), 1);
+    EXPECT_EQ(Told(ShareLinkGate::kForeignPage), 1);  // the frame's
+    EXPECT_LE(Told(ShareLinkGate::kRedirected), 1);   // a click while loading is a redirect
+}
+
 TEST_F(ShareWebTest, MaximisingKeepsToTheWorkAreaAndClosingHidesAndTellsTheMainWindow) {
     int closed = 0;
     share->OnClosed = [&] { ++closed; };
@@ -103,13 +195,22 @@ TEST(ShareBrowserAsRoot, SaysWhyInsteadOfStartingTheEngine) {
                                      ? std::getenv("QTWEBENGINE_DISABLE_SANDBOX")
                                      : "";
     ::unsetenv("QTWEBENGINE_DISABLE_SANDBOX");
+    const char* flags = std::getenv("QTWEBENGINE_CHROMIUM_FLAGS");
+    const std::string savedFlags = flags ? flags : "";
+    ::unsetenv("QTWEBENGINE_CHROMIUM_FLAGS");
     ShareBrowser browser;
     EXPECT_FALSE(browser.Create());
     browser.Navigate("http://127.0.0.1:1/index_sh.asp");
     EXPECT_FALSE(browser.Created());
-    EXPECT_EQ(browser.findChildren<QLabel*>().size(), 1);
+    const QList<QLabel*> labels = browser.findChildren<QLabel*>();
+    ASSERT_EQ(labels.size(), 1);
+    // It says how to run it: as a normal user, or with the variable.
+    EXPECT_TRUE(labels[0]->text().contains("普通用户")) << labels[0]->text().toStdString();
+    EXPECT_TRUE(labels[0]->text().contains("QTWEBENGINE_DISABLE_SANDBOX=1"));
     if (!disabled.empty())
         ::setenv("QTWEBENGINE_DISABLE_SANDBOX", disabled.c_str(), 1);
+    if (flags)
+        ::setenv("QTWEBENGINE_CHROMIUM_FLAGS", savedFlags.c_str(), 1);
 }
 
 }  // namespace

@@ -46,6 +46,7 @@ class ShareWindowFixture : public ::testing::Test {
 
     // A new window whose search and reports go to `host`.
     void Connect(const std::string& host) {
+        serverHost = host;
         share = std::make_unique<TQorShare>();
         share->HandleLink = [this](const std::string& link) {
             links.push_back(link);
@@ -59,6 +60,11 @@ class ShareWindowFixture : public ::testing::Test {
         const HttpOptions quick =
             QuickHttp(std::chrono::milliseconds(2000), std::chrono::milliseconds(5000));
         share->SetOnlineServices(workers, main, std::make_shared<MusicSearch>(host, quick), host);
+    }
+
+    // A navigation to `url` asked for by the top-level start page of the connected server.
+    PageNavigation FromServerPage(const std::string& url) const {
+        return {url, "http://" + serverHost + "/index_sh.asp", true, false};
     }
 
     static bool PumpUntil(const std::function<bool()>& done, int ms = 10'000) {
@@ -81,6 +87,7 @@ class ShareWindowFixture : public ::testing::Test {
     static server::test::ServerFixture* server_;
     QtMainThread main;
     WorkerRegistry workers{main};
+    std::string serverHost;
     std::unique_ptr<TQorShare> share;
     std::vector<std::string> links;
     std::string linkId = "0";

@@ -146,28 +146,30 @@ TEST_F(ShareWindowTest, PlayerLinksAddPlaySaveAndCountTheHitOthersNavigate) {
 
     const std::string add =
         MakeSongLink("http://x/media/1", "Paper Lanterns", "Mira Holt", linkId, SongLinkType::Add);
-    EXPECT_TRUE(share->MinWebBeforeNavigate2(add + "/"));
+    EXPECT_TRUE(share->MinWebBeforeNavigate2(FromServerPage(add + "/")));
     ASSERT_EQ(links, std::vector<std::string>{add});
     EXPECT_EQ(saves, 1);
     ASSERT_TRUE(PumpUntil([&] { return hits() == hitsBefore + 1; }));
 
     const std::string play =
         MakeSongLink("http://x/media/1", "Paper Lanterns", "", linkId, SongLinkType::Play);
-    EXPECT_TRUE(share->MinWebBeforeNavigate2(play));
+    EXPECT_TRUE(share->MinWebBeforeNavigate2(FromServerPage(play)));
     ASSERT_EQ(links.size(), 2u);
     EXPECT_EQ(links[1], play);
     EXPECT_EQ(saves, 2);
     ASSERT_TRUE(PumpUntil([&] { return hits() == hitsBefore + 2; }));
 
     // Cancelled and nothing more: lower-case letters are not a type.
-    EXPECT_TRUE(share->MinWebBeforeNavigate2(play.substr(0, play.size() - 2) + "pl"));
-    EXPECT_FALSE(share->MinWebBeforeNavigate2("http://" + server_->host() + "/index_sh.asp"));
+    EXPECT_TRUE(
+        share->MinWebBeforeNavigate2(FromServerPage(play.substr(0, play.size() - 2) + "pl")));
+    EXPECT_FALSE(share->MinWebBeforeNavigate2(
+        FromServerPage("http://" + server_->host() + "/index_sh.asp")));
     EXPECT_EQ(links.size(), 2u);
     EXPECT_EQ(saves, 2);
 }
 
 TEST_F(ShareWindowTest, ASearchLinkFillsTheBoxAndSearches) {
-    EXPECT_TRUE(share->MinWebBeforeNavigate2(MakeSearchLink("林小雨")));
+    EXPECT_TRUE(share->MinWebBeforeNavigate2(FromServerPage(MakeSearchLink("林小雨"))));
     EXPECT_EQ(share->edt_search->text(), "林小雨");
     ASSERT_TRUE(PumpUntil([&] { return !share->SearchFlow().Searching(); }));
     ASSERT_EQ(results().ResultCount(), 1);

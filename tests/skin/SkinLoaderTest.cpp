@@ -9,12 +9,14 @@
 #include <QLineEdit>
 #include <QMenu>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 
 #include "controls/ControlTestSupport.h"
 #include "core/gfx/GfxError.h"
+#include "core/shell/WindowPlacement.h"
 #include "core/skin/SkinError.h"
 #include "support/TempDir.h"
 #include "ui/base/QtMainThread.h"
@@ -339,8 +341,15 @@ TEST_F(SkinLoaderTest, StartUpGoesOnPastABrokenSkin) {
     WriteSkin("Default", Skin(kMainWindow + R"(<label id="timer" fcolor="xyz"/></window>)"));
     TQorMain& m = Main();
     EXPECT_EQ(m.size(), QSize(300, 200));
-    // The windows were still placed: the share window stands right of the main window.
-    EXPECT_EQ(m.Share()->pos(), QPoint(m.x() + m.width(), m.y()));
-    EXPECT_EQ(m.Lrc()->pos(), QPoint(m.x(), m.y() + m.height()));
+    // The windows were still placed: the share window right of the main window and the
+    // lyric window below it, as far as the work area lets them (inside it).
+    const QRect a = m.WorkArea();
+    const WindowRect area{a.x(), a.y(), a.width(), a.height()};
+    const WindowRect share =
+        KeepInside({m.x() + m.width(), m.y(), m.Share()->width(), m.Share()->height()}, area);
+    const WindowRect lyric =
+        KeepInside({m.x(), m.y() + m.height(), m.Lrc()->width(), m.Lrc()->height()}, area);
+    EXPECT_EQ(m.Share()->pos(), QPoint(share.left, share.top));
+    EXPECT_EQ(m.Lrc()->pos(), QPoint(lyric.left, lyric.top));
     EXPECT_TRUE(m.pmm_skin->actions().at(0)->isChecked());
 }

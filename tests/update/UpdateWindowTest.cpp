@@ -1,5 +1,7 @@
-// The update window against a local server: a genuine installer is started and the player
-// told to close; anything else is said in the window and the player keeps running.
+// The update window against a local server: the genuine installer of a newer release is
+// started and the player told to close; anything else (a manifest that is not the
+// release key's, an installer that is not the one it names, a release not newer than the
+// running one) is said in the window and the player keeps running.
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -12,11 +14,16 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <thread>
 
+#include "Version.h"
 #include "core/net/CryptoLibrary.h"
+#include "core/online/UpdateManifest.h"
 #include "core/update/Ed25519.h"
+#include "core/update/ManifestSignature.h"
+#include "core/update/Sha256.h"
 #include "net/LocalServers.h"
 #include "support/TempDir.h"
 #include "ui/base/QtMainThread.h"
@@ -44,16 +51,40 @@ class UpdateWindow : public ::testing::Test {
     UpdateWindow() : key_(GenerateEd25519KeyPair()) {
         // The test installer writes the arguments it was started with into a marker file.
         installer_ = "#!/bin/sh\nprintf '%s\\n' \"$@\" > '" + dir_.file("marker") + "'\n";
-        signature_ = SignEd25519(installer_, key_.privatePem);
+        manifest_ = ManifestOf(installer_, kNewer, "up.run");
+        signature_ = SignManifest(manifest_, key_.privatePem);
     }
 
-    UpdateCheckResult Offer(const std::string& path, std::string signature) const {
+    // Newer than any release this test is built as.
+    static constexpr const char* kNewer = "65535.0.0.0";
+
+    // The manifest of `bytes` as the release `version` named `file`.
+    std::string ManifestOf(const std::string& bytes, const char* version,
+                           const std::string& file) const {
+        const std::string path = dir_.file("hash-" + file);
+        std::ofstream(path, std::ios::binary) << bytes;
+        return WriteUpdateManifest({*ParseVersionParts(version), file, Sha256OfFile(path).hex});
+    }
+
+    UpdateCheckResult Offer(const std::string& path, std::string manifest,
+                            std::string signature) const {
         UpdateCheckResult result;
         result.reachable = true;
         result.updateAvailable = true;
         result.fileUrl = server_.url(path);
-        result.signatureBase64 = std::move(signature);
+        result.manifest = std::move(manifest);
+        result.manifestSignature = std::move(signature);
         return result;
+    }
+    UpdateJob Job(const std::string& path, const std::string& dataFolder,
+                  const std::string& executable = "") const {
+        return {server_.url(path),
+                manifest_,
+                signature_,
+                key_.publicBase64,
+                dataFolder,
+                executable,
+                *ParseVersionParts(VELMO_VERSION)};
     }
 
     struct Outcome {
@@ -98,6 +129,7 @@ class UpdateWindow : public ::testing::Test {
     test::TestHttpServer server_;
     Ed25519KeyPair key_;
     std::string installer_;
+    std::string manifest_;
     std::string signature_;
 };
 
@@ -107,7 +139,7 @@ TEST_F(UpdateWindow, GenuineInstallerIsStartedSilentlyAndThePlayerCloses) {
     test::ServeWhole(server_.server(), "/up.run", installer_);
     server_.start();
 
-    const Outcome outcome = Run(Offer("/up.run", signature_), dir_.file("data/"));
+    const Outcome outcome = Run(Offer("/up.run", manifest_, signature_), dir_.file("data/"));
 
     EXPECT_TRUE(outcome.close);
     EXPECT_TRUE(outcome.shown.isEmpty()) << outcome.shown.toStdString();
@@ -130,9 +162,7 @@ TEST_F(UpdateWindow, InstalledPlayerHandsItsPrefixToTheInstaller) {
     std::filesystem::create_directories(prefix + "/share/velmo/skin");
     QtMainThread main;
     WorkerRegistry workers(main);
-    TQorUpdate window({server_.url("/up.run"), signature_, key_.publicBase64, dir_.file("data/"),
-                       prefix + "/bin/velmo"},
-                      main, workers);
+    TQorUpdate window(Job("/up.run", dir_.file("data/"), prefix + "/bin/velmo"), main, workers);
     QElapsedTimer waited;
     waited.start();
     while (window.CurrentStage() != TQorUpdate::Stage::Started &&
@@ -147,28 +177,56 @@ TEST_F(UpdateWindow, InstalledPlayerHandsItsPrefixToTheInstaller) {
 TEST_F(UpdateWindow, RefusedOrFailedDownloadsAreShownAndThePlayerKeepsRunning) {
     std::string tampered = installer_;
     tampered.insert(tampered.size() - 1, "; rm -rf \"$HOME\"");
+    // A genuine installer of another release, signed in its own time.
+    const std::string olderInstaller = "#!/bin/sh\necho an older release\n";
     test::ServeWhole(server_.server(), "/up.run", installer_);
     test::ServeWhole(server_.server(), "/tampered.run", tampered);
+    test::ServeWhole(server_.server(), "/older.run", olderInstaller);
     test::ServeCutOff(server_.server(), "/cut.run", 100'000, 10'000);
     server_.start();
     const Ed25519KeyPair stranger = GenerateEd25519KeyPair();
+    const auto signedManifest = [&](const std::string& manifest) {
+        return std::pair{manifest, SignManifest(manifest, key_.privatePem)};
+    };
+    const std::string running = VELMO_VERSION;
+    std::string raised = manifest_;
+    raised.replace(raised.find(kNewer), std::string(kNewer).size(), "65535.1.0.0");
 
     struct Case {
         const char* name;
         std::string path;
-        std::string signature;
+        std::pair<std::string, std::string> offer;  // manifest, signature
         const char* shown;
     } cases[] = {
-        {"tampered installer", "/tampered.run", signature_, "签名不符"},
-        {"signed by a stranger", "/up.run", SignEd25519(installer_, stranger.privatePem),
+        {"tampered installer", "/tampered.run",
+         signedManifest(ManifestOf(installer_, kNewer, "tampered.run")), "与签名清单不符"},
+        {"another release's installer under the name", "/older.run",
+         signedManifest(ManifestOf(installer_, kNewer, "older.run")), "与签名清单不符"},
+        {"a manifest of another file", "/up.run",
+         signedManifest(ManifestOf(installer_, kNewer, "other.run")), "不是签名清单所列的"},
+        {"an older signed release", "/older.run",
+         signedManifest(ManifestOf(olderInstaller, "0.0.0.0", "older.run")), "并不比正在运行的"},
+        {"the running release signed", "/older.run",
+         signedManifest(ManifestOf(olderInstaller, running.c_str(), "older.run")),
+         "并不比正在运行的"},
+        {"the version raised after signing", "/up.run", {raised, signature_}, "签名不符"},
+        {"signed by a stranger",
+         "/up.run",
+         {manifest_, SignManifest(manifest_, stranger.privatePem)},
          "签名不符"},
-        {"no signature offered", "/up.run", "", "签名无效"},
-        {"cut off part-way", "/cut.run", signature_, "下载新版本失败"},
-        {"not on the server", "/gone.run", signature_, "服务器回答 404"},
+        {"the installer's own signature",
+         "/up.run",
+         {manifest_, SignEd25519(installer_, key_.privatePem)},
+         "签名不符"},
+        {"no signature offered", "/up.run", {manifest_, ""}, "签名无效"},
+        {"cut off part-way", "/cut.run", signedManifest(ManifestOf("", kNewer, "cut.run")),
+         "下载新版本失败"},
+        {"not on the server", "/gone.run", signedManifest(ManifestOf("", kNewer, "gone.run")),
+         "服务器回答 404"},
     };
     for (const Case& c : cases) {
         const std::string data = dir_.file(std::string("data-") + c.name + "/");
-        const Outcome outcome = Run(Offer(c.path, c.signature), data);
+        const Outcome outcome = Run(Offer(c.path, c.offer.first, c.offer.second), data);
         EXPECT_FALSE(outcome.close) << c.name;
         EXPECT_TRUE(outcome.shown.contains(QString::fromUtf8(c.shown)))
             << c.name << ": " << outcome.shown.toStdString();
@@ -189,7 +247,7 @@ TEST_F(UpdateWindow, AGenuineInstallerIsRefusedWhenItsSignatureCannotBeChecked) 
     const CryptoLibrary missing = CryptoLibrary::Load("libvelmo-no-such-library.so.1");
     ScopedCryptoLibraryForTesting use(missing);
     const std::string data = dir_.file("data/");
-    const Outcome outcome = Run(Offer("/up.run", signature_), data);
+    const Outcome outcome = Run(Offer("/up.run", manifest_, signature_), data);
     EXPECT_FALSE(outcome.close);
     EXPECT_TRUE(outcome.shown.contains(QStringLiteral("缺少校验签名所需的加密库")))
         << outcome.shown.toStdString();
@@ -204,7 +262,7 @@ TEST_F(UpdateWindow, AGenuineInstallerIsRefusedWhenItsSignatureCannotBeChecked) 
 TEST_F(UpdateWindow, FolderThatCannotBeMadeIsSaid) {
     server_.start();
     dir_.write("data", "a file where the data folder should be");
-    const Outcome outcome = Run(Offer("/up.run", signature_), dir_.file("data/"));
+    const Outcome outcome = Run(Offer("/up.run", manifest_, signature_), dir_.file("data/"));
     EXPECT_FALSE(outcome.close);
     EXPECT_TRUE(outcome.shown.contains(QStringLiteral("无法创建升级文件夹")))
         << outcome.shown.toStdString();
@@ -215,8 +273,7 @@ TEST_F(UpdateWindow, BarFollowsProgressAndIgnoresAnUnknownMaximum) {
     server_.start();
     QtMainThread main;
     WorkerRegistry workers(main);
-    UpdateJob job{server_.url("/slow.run"), signature_, key_.publicBase64, dir_.file("data/"), ""};
-    TQorUpdate window(job, main, workers);
+    TQorUpdate window(Job("/slow.run", dir_.file("data/")), main, workers);
     window.show();
     EXPECT_EQ(window.size(), QSize(TQorUpdate::kClientWidth, TQorUpdate::kClientHeight));
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Velmo 升级"));

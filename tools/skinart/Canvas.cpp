@@ -5,8 +5,23 @@
 
 namespace skinart {
 
+namespace {
+
+int currentScale = 1;
+
+}  // namespace
+
+int artScale() {
+    return currentScale;
+}
+
+void setArtScale(int scale) {
+    currentScale = std::max(scale, 1);
+}
+
 QImage newImage(int w, int h) {
-    QImage img(w, h, QImage::Format_ARGB32_Premultiplied);
+    QImage img(w * currentScale, h * currentScale, QImage::Format_ARGB32_Premultiplied);
+    img.setDevicePixelRatio(currentScale);
     img.fill(Qt::transparent);
     // Fixed resolution so the PNG's pHYs chunk never depends on the environment.
     img.setDotsPerMeterX(3780);
@@ -81,7 +96,9 @@ QColor withAlpha(QColor c, int alpha) {
 
 void drawMasked(QImage& dst, const QImage& layer, const QPainterPath& path) {
     // Raster clipping is not antialiased, so the soft edge comes from a coverage mask.
-    QImage mask = newImage(layer.width(), layer.height());
+    QImage mask(layer.size(), QImage::Format_ARGB32_Premultiplied);
+    mask.setDevicePixelRatio(layer.devicePixelRatio());
+    mask.fill(Qt::transparent);
     {
         QPainter mp;
         beginPainter(mp, mask);

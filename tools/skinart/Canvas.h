@@ -15,7 +15,13 @@
 
 namespace skinart {
 
-// A transparent premultiplied image to paint on.
+// The scale art is drawn at: 1, or 2 for the "name@2x.png" images of high-density
+// screens. Every image newImage() makes has this many pixels per unit across, and a
+// painter on it takes units, so the same drawing code draws both sizes.
+int artScale();
+void setArtScale(int scale);
+
+// A transparent premultiplied image of w × h units (at artScale()) to paint on.
 QImage newImage(int w, int h);
 
 // A painter with antialiasing on, as every piece of art wants it.

@@ -280,34 +280,41 @@ QImage renderScrollBar(const Theme& t) {
 }
 
 QImage renderSpectrum(const Theme& t, const QImage& mainFrame, const FrameSpec& f) {
+    // Pixel by pixel, at the art's scale: a unit row of the bar is `scale` pixel rows.
+    const int scale = artScale();
     const int pitch = t.barWidth + 1;
     const int w = kSpectrumBars * pitch, h = kSpectrumH;
-    QImage img(w, 2 * h, QImage::Format_ARGB32);
+    QImage img(w * scale, 2 * h * scale, QImage::Format_ARGB32);
     img.fill(0);
     img.setDotsPerMeterX(3780);
     img.setDotsPerMeterY(3780);
     const QImage frame = mainFrame.convertToFormat(QImage::Format_ARGB32);
+    const auto fill = [&](int x, int y, int width, QRgb colour) {
+        for (int py = y * scale; py < (y + 1) * scale; ++py)
+            for (int px = x * scale; px < (x + width) * scale; ++px)
+                img.setPixel(px, py, colour);
+    };
     for (int y = 0; y < h; ++y) {
-        const QRgb back = frame.pixel(f.tileX, kSpectrumY + y);
-        for (int x = 0; x < w; ++x) {
-            img.setPixel(x, y, back);
+        // The background is the frame's screen, pixel row by pixel row.
+        for (int sub = 0; sub < scale; ++sub) {
+            const int py = y * scale + sub;
+            const QRgb back = frame.pixel(f.tileX * scale, kSpectrumY * scale + py);
+            for (int px = 0; px < w * scale; ++px)
+                img.setPixel(px, py, back);
         }
         // The bar image is as tall as the display: a short bar shows its lower rows only,
         // so the colour at a bar's top tells its height.
         const qreal k = h > 1 ? static_cast<qreal>(y) / (h - 1) : 1.0;
         QRgb bar = mix(t.barHigh, t.barLow, k).rgba();
         if (t.ledBars && (h - 1 - y) % 3 == 2) {
-            bar = back;
+            bar = frame.pixel(f.tileX * scale, (kSpectrumY + y) * scale);
         }
-        for (int x = 0; x < t.barWidth; ++x) {
-            img.setPixel(x, h + y, bar);
-        }
+        fill(0, h + y, t.barWidth, bar);
     }
     for (int y = 0; y < 2; ++y) {
-        for (int x = 0; x < t.barWidth; ++x) {
-            img.setPixel(8 + x, h + y, t.peak.rgba());
-        }
+        fill(8, h + y, t.barWidth, t.peak.rgba());
     }
+    img.setDevicePixelRatio(scale);
     return img;
 }
 
@@ -322,13 +329,11 @@ QStringList skinArtFiles() {
     return files;
 }
 
-bool writeSkinArt(const Theme& t, const QString& dir, QString* error) {
-    if (!QDir().mkpath(dir)) {
-        *error = QStringLiteral("cannot create %1").arg(dir);
-        return false;
-    }
-    const QDir out(dir);
-    auto save = [&](const QImage& img, const QString& name) {
+namespace {
+
+bool writeSkinArtAt(const Theme& t, const QDir& out, const QString& suffix, QString* error) {
+    auto save = [&](const QImage& img, QString name) {
+        name.insert(name.lastIndexOf(QLatin1Char('.')), suffix);
         if (!savePng(img, out.filePath(name))) {
             *error = QStringLiteral("cannot write %1").arg(out.filePath(name));
             return false;
@@ -352,6 +357,24 @@ bool writeSkinArt(const Theme& t, const QString& dir, QString* error) {
            save(renderSlider(t, 12, 14), QStringLiteral("slider_volume.png")) &&
            save(renderScrollBar(t), QStringLiteral("scrollbar.png")) &&
            save(renderSpectrum(t, main, mainSpec), QStringLiteral("spectrum.png"));
+}
+
+}  // namespace
+
+bool writeSkinArt(const Theme& t, const QString& dir, QString* error) {
+    if (!QDir().mkpath(dir)) {
+        *error = QStringLiteral("cannot create %1").arg(dir);
+        return false;
+    }
+    // Each image twice: as skin.xml's rectangles measure it, and at twice the size for
+    // high-density screens ("name@2x.png" beside it).
+    const QDir out(dir);
+    setArtScale(1);
+    const bool plain = writeSkinArtAt(t, out, QString(), error);
+    setArtScale(2);
+    const bool dense = plain && writeSkinArtAt(t, out, QStringLiteral("@2x"), error);
+    setArtScale(1);
+    return dense;
 }
 
 }  // namespace skinart

@@ -54,7 +54,8 @@ QImage renderSpectrum(const Theme& t, const QImage& mainFrame, const FrameSpec& 
 // The file names writeSkinArt() produces, in the order it writes them.
 QStringList skinArtFiles();
 
-// Writes every image of the skin into dir. Returns false with a message on failure.
+// Writes every image of the skin into dir, each also at twice the size as "name@2x.png".
+// Returns false with a message on failure.
 bool writeSkinArt(const Theme& t, const QString& dir, QString* error);
 
 }  // namespace skinart

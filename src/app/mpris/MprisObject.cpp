@@ -137,8 +137,9 @@ Refusal BadArguments(const QDBusMessage& message) {
 
 }  // namespace
 
-MprisObject::MprisObject(TQorMain& window, const QDBusConnection& bus, QObject* parent)
-    : QDBusVirtualObject(parent), player_(window), bus_(bus) {
+MprisObject::MprisObject(TQorMain& window, const QDBusConnection& bus, TrackExtras* extras,
+                         QObject* parent)
+    : QDBusVirtualObject(parent), player_(window, extras), bus_(bus) {
     told_ = player_.PlayerProperties();
     if (told_.value(QStringLiteral("PlaybackStatus")).toString() != QLatin1String("Stopped"))
         playedTrack_ = player_.CurrentTrackId();

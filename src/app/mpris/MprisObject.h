@@ -16,7 +16,8 @@ namespace velmo::mpris {
 class MprisObject final : public QDBusVirtualObject {
     Q_OBJECT
   public:
-    MprisObject(TQorMain& window, const QDBusConnection& bus, QObject* parent = nullptr);
+    MprisObject(TQorMain& window, const QDBusConnection& bus, TrackExtras* extras = nullptr,
+                QObject* parent = nullptr);
 
     QString introspect(const QString& path) const override;
     bool handleMessage(const QDBusMessage& message, const QDBusConnection& connection) override;

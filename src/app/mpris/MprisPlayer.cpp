@@ -7,12 +7,15 @@
 #include <cmath>
 
 #include "app/mpris/MprisValues.h"
+#include "app/mpris/TrackExtras.h"
 #include "core/audio/TAudioEngine.h"
 #include "core/player/PlayModeText.h"
 #include "core/player/PlayerController.h"
 #include "core/shell/CommandLineArguments.h"
 #include "ui/controls/TDDSliderBlendEx.h"
+#include "ui/lyrics/TDDLrcShow.h"
 #include "ui/windows/MainWindowPorts.h"
+#include "ui/windows/TQorLrc.h"
 #include "ui/windows/TQorMain.h"
 
 namespace velmo::mpris {
@@ -50,8 +53,21 @@ std::optional<double> NumberOf(const QVariant& value) {
 
 }  // namespace
 
-MprisPlayer::MprisPlayer(TQorMain& window)
-    : window_(window), mimeTypes_(MimeTypesOfFilter(window.Engine().Filter())) {}
+namespace {
+
+// The lyric the lyric display holds, as plain text: the one place the media controls read
+// it.
+QString CurrentLyricText(const TQorMain& window) {
+    const TQorLrc* lyricWindow = window.Lrc();
+    if (!lyricWindow || !lyricWindow->lrcshw_min)
+        return {};
+    return LyricPlainText(lyricWindow->lrcshw_min->Lrc());
+}
+
+}  // namespace
+
+MprisPlayer::MprisPlayer(TQorMain& window, TrackExtras* extras)
+    : window_(window), extras_(extras), mimeTypes_(MimeTypesOfFilter(window.Engine().Filter())) {}
 
 int MprisPlayer::EngineState() const {
     return window_.Engine().State();
@@ -135,8 +151,20 @@ QVariantMap MprisPlayer::Metadata() const {
     if (!entry->Artist.empty())
         data.insert(QStringLiteral("xesam:artist"),
                     QStringList{QString::fromStdString(entry->Artist)});
-    if (!entry->Alum.empty())
-        data.insert(QStringLiteral("xesam:album"), QString::fromStdString(entry->Alum));
+    // A catalogue entry carries its album; a local file's comes from its tags, as does
+    // its picture.
+    std::string album = entry->Alum;
+    if (extras_ && !entry->ISURL && !AddressOfFileName(entry->FileName).startsWith("http")) {
+        const TrackExtrasFound& found = extras_->For(entry->FileName);
+        if (album.empty())
+            album = found.album;
+        if (!found.artPath.empty())
+            data.insert(QStringLiteral("mpris:artUrl"), AddressOfFileName(found.artPath));
+    }
+    if (!album.empty())
+        data.insert(QStringLiteral("xesam:album"), QString::fromStdString(album));
+    if (const QString lyric = CurrentLyricText(window_); !lyric.isEmpty())
+        data.insert(QStringLiteral("xesam:asText"), lyric);
     return data;
 }
 

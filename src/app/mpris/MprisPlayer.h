@@ -16,6 +16,8 @@ class TQorMain;
 
 namespace mpris {
 
+class TrackExtras;
+
 // A refusal sent back to the caller: a D-Bus error name and a sentence for the user.
 struct Refusal {
     QString name;
@@ -24,7 +26,8 @@ struct Refusal {
 
 class MprisPlayer {
   public:
-    explicit MprisPlayer(TQorMain& window);
+    // `extras`, when given, adds the album and cover art of local files from their tags.
+    explicit MprisPlayer(TQorMain& window, TrackExtras* extras = nullptr);
 
     // Fixed for the run: identity, desktop entry, address schemes, media types.
     QVariantMap RootProperties() const;
@@ -64,6 +67,7 @@ class MprisPlayer {
     std::optional<Refusal> SetVolume(const QVariant& value);
 
     TQorMain& window_;
+    TrackExtras* extras_;
     QStringList mimeTypes_;
 };
 

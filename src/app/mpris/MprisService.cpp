@@ -8,6 +8,7 @@
 
 #include "app/mpris/MprisObject.h"
 #include "app/mpris/MprisValues.h"
+#include "app/mpris/TrackExtras.h"
 #include "core/base/Trace.h"
 #include "core/base/Workers.h"
 #include "ui/windows/TQorMain.h"
@@ -22,7 +23,11 @@ constexpr unsigned kPrimaryOwner = 1;
 
 }  // namespace
 
-MprisService::MprisService(TQorMain& window, WorkerRegistry& workers) : window_(window) {
+MprisService::MprisService(TQorMain& window, WorkerRegistry& workers, std::string artFolder)
+    : window_(window), extras_(std::make_unique<TrackExtras>(workers, std::move(artFolder), [this] {
+          if (object_)
+              object_->PlayerChanged();
+      })) {
     std::weak_ptr<int> alive = alive_;
     workers.start([this, alive](std::stop_token) -> WorkerRegistry::Completion {
         // Connecting talks to the bus daemon and waits for its answer: not on the main
@@ -47,7 +52,7 @@ void MprisService::Connected(bool connected, const QString& error) {
         return;
     }
     QDBusConnection bus = QDBusConnection::sessionBus();
-    object_ = new MprisObject(window_, bus, this);
+    object_ = new MprisObject(window_, bus, extras_.get(), this);
     if (!bus.registerVirtualObject(QLatin1String(kObjectPath), object_)) {
         Trace("mpris", "cannot register the object: " + bus.lastError().message().toStdString());
         delete object_;

@@ -8,6 +8,7 @@
 #include <QObject>
 
 #include <memory>
+#include <string>
 
 namespace velmo {
 
@@ -17,12 +18,14 @@ class WorkerRegistry;
 namespace mpris {
 
 class MprisObject;
+class TrackExtras;
 
 class MprisService : public QObject {
     Q_OBJECT
   public:
-    // Starts reaching the bus; `window` must outlive this object.
-    MprisService(TQorMain& window, WorkerRegistry& workers);
+    // Starts reaching the bus; `window` must outlive this object. Cover art is written
+    // into `artFolder` (ending with "/"; empty: none).
+    MprisService(TQorMain& window, WorkerRegistry& workers, std::string artFolder = "");
     ~MprisService() override;
 
     // True once the name is ours and the object answers calls.
@@ -34,6 +37,7 @@ class MprisService : public QObject {
     void Withdraw();
 
     TQorMain& window_;
+    std::unique_ptr<TrackExtras> extras_;
     MprisObject* object_ = nullptr;  // a child of this
     bool registered_ = false;
     bool serving_ = false;

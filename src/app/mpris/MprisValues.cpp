@@ -5,6 +5,8 @@
 #include <array>
 #include <string_view>
 
+#include "core/base/Text.h"
+#include "core/lyrics/LyricHandle.h"
 #include "core/player/PlayerPorts.h"
 
 namespace velmo::mpris {
@@ -136,6 +138,23 @@ QStringList MimeTypesOfFilter(const std::string& filter) {
                 types << QLatin1String(type);
     }
     return types;
+}
+
+QString LyricPlainText(std::string_view lrc) {
+    TLyricHandle lyric;
+    lyric.Parse(lrc);
+    lyric.Sort();
+    if (lyric.Count() == 0)
+        return QString::fromStdString(Trim(lrc));
+    QStringList lines;
+    for (const TLyricItem& item : lyric.Items())
+        lines << QString::fromStdString(item.Text);
+    // Blank lines of a lyric's start and end are no text.
+    while (!lines.isEmpty() && lines.front().isEmpty())
+        lines.removeFirst();
+    while (!lines.isEmpty() && lines.back().isEmpty())
+        lines.removeLast();
+    return lines.join(QLatin1Char('\n'));
 }
 
 }  // namespace velmo::mpris

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <string_view>
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -44,5 +46,9 @@ QString AddressOfFileName(const std::string& fileName);
 // The media types of the files a filter such as "所有音乐|*.mp3;*.ogg" accepts, each once,
 // in the filter's order. Patterns without a known type add nothing.
 QStringList MimeTypesOfFilter(const std::string& filter);
+
+// The lyric `lrc` (LRC or plain text) as xesam:asText gives it: its lines in time order
+// without their time tags, one a line; a text without time tags as it stands, trimmed.
+QString LyricPlainText(std::string_view lrc);
 
 }  // namespace velmo::mpris

@@ -19,7 +19,7 @@ namespace velmo {
 
 // Raised whenever the table or the types it passes change: a module of another build is
 // then refused instead of being called with a layout it does not know.
-inline constexpr int kDecoderInterfaceVersion = 3;
+inline constexpr int kDecoderInterfaceVersion = 4;
 
 // Turns the bytes of an 8-bit tag field into UTF-8. False when it could not (the tag
 // library's own Latin-1 reading is then kept).
@@ -78,6 +78,13 @@ struct DecoderBackend {
     // does not know the file or cannot read it. Opens whatever it is given: the caller
     // makes sure it is a regular file.
     bool (*readTags)(const char* fileName, bool withProperties, FileTags& tags) noexcept;
+    // The picture embedded in the file's tags (the front cover where there are several):
+    // its bytes and MIME type ("image/jpeg", "image/png"; empty when neither the tag nor
+    // the bytes tell). False, with both left empty, when there is none, when it is larger
+    // than `maxBytes`, or when the file cannot be read. Opens whatever it is given, as
+    // readTags does.
+    bool (*readCoverArt)(const char* fileName, std::size_t maxBytes, std::string& bytes,
+                         std::string& mimeType) noexcept;
     // readTags, and from the same reading the file's extras. False, with both left
     // empty, when the tag library cannot read the file.
     bool (*readExtras)(const char* fileName, bool withProperties, FileTags& tags,

@@ -6,6 +6,7 @@
 
 #include "core/audio/DecoderBackend.h"
 #include "core/audio/FfmpegDecoder.h"
+#include "core/audio/TagCoverArt.h"
 #include "core/audio/TagFileReader.h"
 
 namespace velmo {
@@ -39,6 +40,19 @@ bool readTags(const char* fileName, bool withProperties, FileTags& tags) noexcep
     return false;
 }
 
+bool readCoverArt(const char* fileName, std::size_t maxBytes, std::string& bytes,
+                  std::string& mimeType) noexcept {
+    try {
+        if (fileName && ReadFileCoverArt(fileName, maxBytes, bytes, mimeType))
+            return true;
+    } catch (...) {
+        // As for a file without a picture.
+    }
+    bytes.clear();
+    mimeType.clear();
+    return false;
+}
+
 bool readExtras(const char* fileName, bool withProperties, FileTags& tags,
                 FileExtras& extras) noexcept {
     try {
@@ -53,7 +67,7 @@ bool readExtras(const char* fileName, bool withProperties, FileTags& tags,
 }
 
 constexpr DecoderBackend kBackend{kDecoderInterfaceVersion, &openDecoder, &hasDemuxer, &readTags,
-                                  &readExtras};
+                                  &readCoverArt, &readExtras};
 
 }  // namespace
 }  // namespace velmo

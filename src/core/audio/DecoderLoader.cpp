@@ -103,7 +103,8 @@ const DecoderBackend* DecoderLoader::loadModule(const std::string& path) {
     const DecoderOptions options = optionsForBackend();
     const DecoderBackend* backend = entry(&options);
     if (!backend || backend->interfaceVersion != kDecoderInterfaceVersion || !backend->open ||
-        !backend->hasDemuxer || !backend->readTags || !backend->readExtras) {
+        !backend->hasDemuxer || !backend->readTags || !backend->readCoverArt ||
+        !backend->readExtras) {
         error_ = path + " belongs to another build of the player";
         return nullptr;
     }
@@ -128,6 +129,14 @@ bool DecoderLoader::readTags(const std::string& fileName, bool withProperties, F
     tags = FileTags();
     const DecoderBackend* decoder = backend();
     return decoder && decoder->readTags(fileName.c_str(), withProperties, tags);
+}
+
+bool DecoderLoader::readCoverArt(const std::string& fileName, std::size_t maxBytes,
+                                 std::string& bytes, std::string& mimeType) {
+    bytes.clear();
+    mimeType.clear();
+    const DecoderBackend* decoder = backend();
+    return decoder && decoder->readCoverArt(fileName.c_str(), maxBytes, bytes, mimeType);
 }
 
 bool DecoderLoader::readExtras(const std::string& fileName, bool withProperties, FileTags& tags,

@@ -46,6 +46,9 @@ class DecoderLoader {
     // The file's tags (see DecoderBackend::readTags); false, with `tags` empty, when the
     // tag library cannot read them or there is no usable module. Waits as open does.
     bool readTags(const std::string& fileName, bool withProperties, FileTags& tags);
+    // The file's embedded picture (see DecoderBackend::readCoverArt). Waits as open does.
+    bool readCoverArt(const std::string& fileName, std::size_t maxBytes, std::string& bytes,
+                      std::string& mimeType);
     // The same with the file's extras (see DecoderBackend::readExtras).
     bool readExtras(const std::string& fileName, bool withProperties, FileTags& tags,
                     FileExtras& extras);

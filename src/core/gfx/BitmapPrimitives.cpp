@@ -34,7 +34,8 @@ void TDDBitmap32::FillAlpha(std::uint8_t alpha) {
 }
 
 void TDDBitmap32::FillRect(int x1, int y1, int x2, int y2, TColor32 color) {
-    const TRect area = Intersect(TRect{x1, y1, x2, y2}, Bounds());
+    const int s = scale_;
+    const TRect area = Intersect(TRect{x1 * s, y1 * s, x2 * s, y2 * s}, Bounds());
     if (!IsEmpty())
         for (int y = area.Top; y < area.Bottom; ++y)
             FillColor32(PixelAt(area.Left, y), area.Width(), color);

@@ -119,8 +119,10 @@ void TDDBitmap32::Assign(const TDDBitmap32* source) {
             std::memcpy(bits_.get(), source->bits_.get(),
                         static_cast<std::size_t>(Width()) * Height() * sizeof(TColor32));
         }
-        if (source != nullptr)
+        if (source != nullptr) {
             opacity_ = source->opacity_;
+            scale_ = source->scale_;
+        }
     }
     Changed();
 }
@@ -146,6 +148,7 @@ void TDDBitmap32::TakeImage(TDDBitmap32& loaded) {
         const int width = loaded.IsEmpty() ? 0 : loaded.Width();
         const int height = loaded.IsEmpty() ? 0 : loaded.Height();
         std::unique_ptr<TColor32[], FreeDeleter> pixels = std::move(loaded.bits_);
+        scale_ = loaded.scale_;
         loaded.MakeEmpty();
         if (width == Width() && height == Height()) {
             bits_ = std::move(pixels);

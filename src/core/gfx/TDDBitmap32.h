@@ -8,6 +8,13 @@
 // The primitive drawing operations (fills, lines, pixels) take coordinates the caller
 // keeps inside the bitmap; anything outside is dropped rather than written past the
 // storage. The transfers (DrawTo, StretchDrawTo, CopyTo) clip against both bitmaps.
+//
+// High-density screens: a bitmap has a scale, the number of pixels a skin unit is across
+// (1 unless set; a skin's "name@2x.png" images and the pictures composed from them have
+// 2). Width, Height and the pixel operations (Row, PixelAt, SetPixel, the lines, Clear)
+// count pixels; the transfers and FillRect take skin units and place the pixels
+// themselves, resampling a source of another scale (smoothly: blended neighbours going
+// up, the mean of each unit's pixels going down). At scale 1 both are the same.
 
 #include <cstdint>
 #include <cstdlib>
@@ -37,6 +44,14 @@ class TDDBitmap32 : public TDDCustomMap {
     std::uint32_t Opacity() const { return opacity_; }
     void SetOpacity(std::uint32_t opacity);
 
+    // Pixels per skin unit across (1 or more). Setting it keeps the pixels.
+    int Scale() const { return scale_; }
+    void SetScale(int scale) { scale_ = scale < 1 ? 1 : scale; }
+    // The size in skin units.
+    int UnitWidth() const { return Width() / scale_; }
+    int UnitHeight() const { return Height() / scale_; }
+    TRect UnitBounds() const { return {0, 0, UnitWidth(), UnitHeight()}; }
+
     // ---- Pixels -------------------------------------------------------------------
     TColor32* Bits() { return bits_.get(); }
     const TColor32* Bits() const { return bits_.get(); }
@@ -54,13 +69,15 @@ class TDDBitmap32 : public TDDCustomMap {
     // GfxError when the file is missing or cannot be decoded; the bitmap is then left
     // as it was.
     void LoadFromFile(const std::string& fileName);
-    // Same size and pixels as `source` (alpha included) and its Opacity; null empties.
+    // Same size, pixels and scale as `source` (alpha included) and its Opacity; null
+    // empties.
     void Assign(const TDDBitmap32* source);
     // Takes a decoded image's size and pixels.
     void Assign(const DecodedImage& image);
     // Takes `loaded`'s size and pixels without copying them, leaving it empty; the
     // opacity stays, as after LoadFromFile. A bitmap loaded on another thread is handed
-    // over so: the pixels of a window's frame are most of the cost of loading it.
+    // over so: the pixels of a window's frame are most of the cost of loading it. The
+    // scale comes along.
     void TakeImage(TDDBitmap32& loaded);
 
     // The persisted form: Width, Height (int32, little-endian), then the pixels.
@@ -71,7 +88,7 @@ class TDDBitmap32 : public TDDCustomMap {
     // ---- Primitive drawing ------------------------------------------------------------
     void Clear(TColor32 color);
     void FillAlpha(std::uint8_t alpha);
-    // Right and bottom exclusive.
+    // Right and bottom exclusive; in skin units.
     void FillRect(int x1, int y1, int x2, int y2, TColor32 color);
     // Both ends included; nothing when x2 < x1 (y2 < y1).
     void DrawHorzLine(int x1, int y, int x2, TColor32 color);
@@ -83,6 +100,7 @@ class TDDBitmap32 : public TDDCustomMap {
     int PenY() const { return penY_; }
 
     // ---- Transfers onto another bitmap ---------------------------------------------------
+    // Positions and rectangles are in skin units of the bitmap they belong to.
     // Blends `srcRect` of this bitmap onto `dst` at (x, y) with per-pixel alpha and the
     // master opacity (this bitmap's Opacity when not given). Nothing when either bitmap
     // is empty or the opacity's low byte is 0.
@@ -100,6 +118,13 @@ class TDDBitmap32 : public TDDCustomMap {
     void Reallocate(int& width, int& height, int newWidth, int newHeight) override;
 
   private:
+    // The transfers between bitmaps of one scale, in pixels.
+    void DrawPixelsTo(TDDBitmap32& dst, int x, int y, const TRect& srcRect,
+                      std::uint32_t master) const;
+    void CopyPixelsTo(TDDBitmap32& dst, int x, int y, const TRect& srcRect) const;
+    // `part` (skin units, inside the bitmap) at `scale`, resampled.
+    void Resample(const TRect& part, int scale, TDDBitmap32& into) const;
+
     struct FreeDeleter {
         void operator()(TColor32* p) const { std::free(p); }
     };
@@ -109,6 +134,7 @@ class TDDBitmap32 : public TDDCustomMap {
     // Storage TakeImage hands to Reallocate for the size it sets.
     std::unique_ptr<TColor32[], FreeDeleter> adopted_;
     std::uint32_t opacity_ = 255;
+    int scale_ = 1;
     int penX_ = 0;
     int penY_ = 0;
 };

@@ -49,13 +49,12 @@ std::uint32_t MirroredGradientAt(int y, int origin, int period, std::uint32_t be
     return c;
 }
 
-void ComposeOutlinedText(const std::uint8_t* coverage, std::size_t coverageStride, int width,
-                         int height, std::span<const std::uint32_t> rowColours,
-                         std::uint32_t outline, std::uint32_t* out, std::size_t outStride) {
-    if (width <= 0 || height <= 0)
-        return;
-    const auto w = static_cast<std::size_t>(width);
-    const auto h = static_cast<std::size_t>(height);
+namespace {
+
+// The pen's coverage at every pixel of a `width` × `height` coverage map: the letters
+// grown by 1.5 pixels (see Side, Diagonal, Far).
+void GrowByPen(const std::uint8_t* coverage, std::size_t coverageStride, std::size_t w,
+               std::size_t h, std::vector<std::uint8_t>& pen) {
     const auto at = [&](std::size_t x, std::size_t y) -> std::uint32_t {
         return coverage[y * coverageStride + x];
     };
@@ -72,15 +71,11 @@ void ComposeOutlinedText(const std::uint8_t* coverage, std::size_t coverageStrid
             f[x] = std::max(x > 1 ? g[x - 2] : 0, x + 2 < w ? g[x + 2] : 0);
         }
     }
-    const std::uint32_t outlineR = Channel(outline, 16), outlineG = Channel(outline, 8),
-                        outlineB = Channel(outline, 0), outlineA = Channel(outline, 24);
+    pen.resize(w * h);
     for (std::size_t y = 0; y < h; ++y) {
         const std::uint8_t* n = near.data() + y * w;
         const std::uint8_t* f = far.data() + y * w;
-        const std::uint32_t fill = rowColours[y];
-        const std::uint32_t fillR = Channel(fill, 16), fillG = Channel(fill, 8),
-                            fillB = Channel(fill, 0), fillA = Channel(fill, 24);
-        std::uint32_t* o = out + y * outStride;
+        std::uint8_t* p = pen.data() + y * w;
         for (std::size_t x = 0; x < w; ++x) {
             const std::uint32_t cover = at(x, y);
             std::uint32_t sides = n[x], diagonals = 0, fars = f[x];
@@ -96,15 +91,49 @@ void ComposeOutlinedText(const std::uint8_t* coverage, std::size_t coverageStrid
                 fars = std::max<std::uint32_t>(fars, at(x, y - 2));
             if (y + 2 < h)
                 fars = std::max<std::uint32_t>(fars, at(x, y + 2));
-            const std::uint32_t pen =
-                std::max({cover, Side(sides), Diagonal(diagonals), Far(fars)});
-            if (pen == 0) {
+            p[x] = static_cast<std::uint8_t>(
+                std::max({cover, Side(sides), Diagonal(diagonals), Far(fars)}));
+        }
+    }
+}
+
+}  // namespace
+
+void ComposeOutlinedText(const std::uint8_t* coverage, std::size_t coverageStride, int width,
+                         int height, std::span<const std::uint32_t> rowColours,
+                         std::uint32_t outline, std::uint32_t* out, std::size_t outStride,
+                         int penSteps) {
+    if (width <= 0 || height <= 0)
+        return;
+    const auto w = static_cast<std::size_t>(width);
+    const auto h = static_cast<std::size_t>(height);
+    // A wider pen is the 1.5-pixel one applied again to what it grew: growing a shape by
+    // two discs grows it by one disc of both radii.
+    thread_local std::vector<std::uint8_t> pen, grown;
+    GrowByPen(coverage, coverageStride, w, h, pen);
+    for (int step = 1; step < penSteps; ++step) {
+        grown.swap(pen);
+        GrowByPen(grown.data(), w, w, h, pen);
+    }
+    const std::uint32_t outlineR = Channel(outline, 16), outlineG = Channel(outline, 8),
+                        outlineB = Channel(outline, 0), outlineA = Channel(outline, 24);
+    for (std::size_t y = 0; y < h; ++y) {
+        const std::uint8_t* g = coverage + y * coverageStride;
+        const std::uint8_t* p = pen.data() + y * w;
+        const std::uint32_t fill = rowColours[y];
+        const std::uint32_t fillR = Channel(fill, 16), fillG = Channel(fill, 8),
+                            fillB = Channel(fill, 0), fillA = Channel(fill, 24);
+        std::uint32_t* o = out + y * outStride;
+        for (std::size_t x = 0; x < w; ++x) {
+            const std::uint32_t cover = g[x];
+            const std::uint32_t penCover = p[x];
+            if (penCover == 0) {
                 o[x] = 0;
                 continue;
             }
             // Fill (alpha fa) over the pen (alpha pa), both premultiplied.
             const std::uint32_t fa = Mul255(fillA, cover);
-            const std::uint32_t pa = Mul255(Mul255(outlineA, pen), 255 - fa);
+            const std::uint32_t pa = Mul255(Mul255(outlineA, penCover), 255 - fa);
             const std::uint32_t a = fa + pa;
             const std::uint32_t r = Mul255(fillR, fa) + Mul255(outlineR, pa);
             const std::uint32_t gr = Mul255(fillG, fa) + Mul255(outlineG, pa);

@@ -22,9 +22,12 @@ std::uint32_t MirroredGradientAt(int y, int origin, int period, std::uint32_t be
 
 // `coverage` holds one byte a pixel, rows `coverageStride` bytes apart; `out` premultiplied
 // ARGB pixels, rows `outStride` pixels apart; `rowColours` one fill colour a row. Each
-// pixel is the fill over the outline colour, by coverage.
+// pixel is the fill over the outline colour, by coverage. `penSteps` 1.5-pixel pens make
+// the outline: 1 at the screen's own scale, more where letters are drawn with more pixels
+// a unit (2 at twice the scale reaches 3 pixels, as 1.5 units).
 void ComposeOutlinedText(const std::uint8_t* coverage, std::size_t coverageStride, int width,
                          int height, std::span<const std::uint32_t> rowColours,
-                         std::uint32_t outline, std::uint32_t* out, std::size_t outStride);
+                         std::uint32_t outline, std::uint32_t* out, std::size_t outStride,
+                         int penSteps = 1);
 
 }  // namespace velmo

@@ -19,6 +19,10 @@ CryptoLibrary CryptoLibrary::Load(const std::string& file) {
     library.find("EVP_DigestVerify", f.digest_verify);
     library.find("EVP_DigestSignInit", f.digest_sign_init);
     library.find("EVP_DigestSign", f.digest_sign);
+    library.find("EVP_sha256", f.sha256);
+    library.find("EVP_DigestInit_ex", f.digest_init_ex);
+    library.find("EVP_DigestUpdate", f.digest_update);
+    library.find("EVP_DigestFinal_ex", f.digest_final_ex);
     library.find("BIO_new", f.bio_new);
     library.find("BIO_new_mem_buf", f.bio_new_mem_buf);
     library.find("BIO_s_mem", f.bio_s_mem);

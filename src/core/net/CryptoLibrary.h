@@ -1,7 +1,8 @@
 #pragma once
 // libcrypto, loaded at run time instead of linked: it is one of the largest libraries the
-// player would map before its first paint, and it serves only the Ed25519 check of a
-// downloaded installer. The system's OpenSSL headers still give the types and constants.
+// player would map before its first paint, and it serves only the checks of a downloaded
+// installer (the release manifest's Ed25519 signature, the installer's SHA-256). The system's
+// OpenSSL headers still give the types and constants.
 
 #include <openssl/bio.h>
 #include <openssl/evp.h>
@@ -28,6 +29,10 @@ struct CryptoFunctions {
     decltype(&EVP_DigestVerify) digest_verify = nullptr;
     decltype(&EVP_DigestSignInit) digest_sign_init = nullptr;
     decltype(&EVP_DigestSign) digest_sign = nullptr;
+    decltype(&EVP_sha256) sha256 = nullptr;
+    decltype(&EVP_DigestInit_ex) digest_init_ex = nullptr;
+    decltype(&EVP_DigestUpdate) digest_update = nullptr;
+    decltype(&EVP_DigestFinal_ex) digest_final_ex = nullptr;
     decltype(&BIO_new) bio_new = nullptr;
     decltype(&BIO_new_mem_buf) bio_new_mem_buf = nullptr;
     decltype(&BIO_s_mem) bio_s_mem = nullptr;

@@ -25,6 +25,21 @@ std::string DecodeDescription(std::string_view payload) {
 
 }  // namespace
 
+bool IsNetworkSongAddress(std::string_view address) {
+    for (const char c : address)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
+            return false;
+    const std::string head = LowerAscii(address.substr(0, 8));
+    const std::size_t schemeEnd = StartsWith(head, "http://")    ? 7
+                                  : StartsWith(head, "https://") ? 8
+                                                                 : 0;
+    if (schemeEnd == 0 || address.size() == schemeEnd)
+        return false;
+    // The host comes first: "http:///path" and "http://?x" name none.
+    const char first = address[schemeEnd];
+    return first != '/' && first != '?' && first != '#' && first != '\\';
+}
+
 SongLinkType SongLinkTypeOf(std::string_view letters) {
     if (letters == "AL")
         return SongLinkType::Add;

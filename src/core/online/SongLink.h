@@ -33,6 +33,12 @@ struct SongLink {
 // garbled fields.
 SongLink ParseSongLink(std::string_view link);
 
+// Whether a song address that came from outside (a web page, a server's reply) may go
+// into the playlist: an http or https address (scheme in any letter case) naming a host,
+// without control characters. Local paths, "file:" and every other scheme are refused:
+// only the user chooses local files (command line, drops, the open dialog).
+bool IsNetworkSongAddress(std::string_view address);
+
 // The keyword of a search link: the Base64 payload before the first "|" (all of it when
 // there is none), URL-decoded; kept when it is UTF-8, otherwise read as GB18030.
 std::string SearchKeywordOf(std::string_view link);

@@ -6,9 +6,9 @@
 namespace velmo {
 
 WorkerRegistry::Id TCheckUPDate::Start(WorkerRegistry& workers, std::string url,
-                                       std::optional<std::uint32_t> localVersion, Completion onDone,
+                                       std::optional<VersionParts> running, Completion onDone,
                                        HttpOptions options) {
-    return workers.start([url = std::move(url), localVersion, onDone = std::move(onDone),
+    return workers.start([url = std::move(url), running, onDone = std::move(onDone),
                           options](std::stop_token stop) mutable -> WorkerRegistry::Completion {
         options.stop = stop;
         const HttpReply reply = HttpGet(url, options);
@@ -16,7 +16,7 @@ WorkerRegistry::Id TCheckUPDate::Start(WorkerRegistry& workers, std::string url,
             Trace("update check", url + ": " + reply.error);
         // A reply cut off midway may still hold "tarsel"; only a whole one is believed.
         const UpdateCheckResult result =
-            reply.complete ? EvaluateUpdateReply(reply.text(), localVersion) : UpdateCheckResult{};
+            reply.complete ? EvaluateUpdateReply(reply.text(), running) : UpdateCheckResult{};
         return [onDone = std::move(onDone), result] {
             if (onDone)
                 onDone(result);

@@ -1,7 +1,7 @@
 #include "core/online/VersionNumber.h"
 
 #include <limits>
-#include <string>
+#include <vector>
 
 #include "core/base/Text.h"
 
@@ -9,7 +9,7 @@ namespace velmo {
 
 namespace {
 
-constexpr int kVersionParts = 4;
+constexpr std::size_t kVersionParts = 4;
 constexpr std::uint32_t kLargestPart = 65535;
 
 bool AllDigits(std::string_view s) {
@@ -36,20 +36,35 @@ std::optional<std::uint32_t> DigitsValue(std::string_view digits) {
 
 }  // namespace
 
-std::optional<std::uint32_t> VersionNumber(std::string_view dotted) {
-    const std::vector<std::string> parts = Split(dotted, '.');
-    if (parts.empty() || parts.size() > kVersionParts)
+std::string VersionParts::Text() const {
+    return std::to_string(parts[0]) + "." + std::to_string(parts[1]) + "." +
+           std::to_string(parts[2]) + "." + std::to_string(parts[3]);
+}
+
+std::optional<VersionParts> ParseVersionParts(std::string_view dotted) {
+    const std::vector<std::string> written = Split(dotted, '.');
+    if (written.empty() || written.size() > kVersionParts)
         return std::nullopt;
-    std::string written;
-    for (const std::string& part : parts) {
-        const std::optional<std::uint32_t> value = DigitsValue(part);
+    VersionParts version;
+    for (std::size_t i = 0; i < written.size(); ++i) {
+        const std::optional<std::uint32_t> value = DigitsValue(written[i]);
         if (!value || *value > kLargestPart)
             return std::nullopt;
-        written += std::to_string(*value);
+        version.parts[i] = static_cast<std::uint16_t>(*value);
     }
-    for (std::size_t i = parts.size(); i < kVersionParts; ++i)
-        written += '0';
-    return DigitsValue(written);
+    return version;
+}
+
+std::optional<std::uint32_t> VersionNumber(std::string_view dotted) {
+    const std::vector<std::string> written = Split(dotted, '.');
+    if (!ParseVersionParts(dotted))
+        return std::nullopt;
+    std::string joined;
+    for (const std::string& part : written)
+        joined += std::to_string(*DigitsValue(part));
+    for (std::size_t i = written.size(); i < kVersionParts; ++i)
+        joined += '0';
+    return DigitsValue(joined);
 }
 
 std::optional<std::uint32_t> ParseVersionValue(std::string_view text) {

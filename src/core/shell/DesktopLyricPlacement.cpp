@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "core/shell/WindowPlacement.h"
+
 namespace velmo {
 
 WindowRect PlaceLyricStrip(const WindowRect& screen, const WindowRect& workArea, int height) {
@@ -18,20 +20,11 @@ WindowRect PlaceLyricButtonBar(const WindowRect& strip, const WindowRect& workAr
 
 std::optional<StripPosition> RestorableStripPosition(std::optional<StripPosition> stored, int width,
                                                      int height,
-                                                     std::span<const WindowRect> screens) {
+                                                     std::span<const WindowRect> workAreas) {
     if (!stored)
         return std::nullopt;
-    const int minWidth = std::min(width, 40);
-    const int minHeight = std::min(height, 20);
-    for (const WindowRect& s : screens) {
-        const int left = std::max(stored->left, s.left);
-        const int right = std::min(stored->left + width, s.left + s.width);
-        const int top = std::max(stored->top, s.top);
-        const int bottom = std::min(stored->top + height, s.top + s.height);
-        if (right - left >= minWidth && bottom - top >= minHeight)
-            return stored;
-    }
-    return std::nullopt;
+    const WindowRect inside = BringInside({stored->left, stored->top, width, height}, workAreas);
+    return StripPosition{inside.left, inside.top};
 }
 
 }  // namespace velmo

@@ -1,8 +1,8 @@
 #pragma once
 // Where the desktop lyric strip and its button bar go: the strip just above the bottom of
 // the work area, 25 pixels in from either side of the screen; the bar over it, 800 wide,
-// centred on the work area. A stored strip position is taken back only when it still
-// lies on one of the screens.
+// centred on the work area. A stored strip position is taken back, brought inside a
+// screen's work area when it lies partly or wholly off every one.
 
 #include <optional>
 #include <span>
@@ -18,11 +18,12 @@ WindowRect PlaceLyricStrip(const WindowRect& screen, const WindowRect& workArea,
 // The button bar for a strip at `strip`.
 WindowRect PlaceLyricButtonBar(const WindowRect& strip, const WindowRect& workArea);
 
-// `stored` when a strip of `width` × `height` placed there shows at least a 40 × 20
-// pixel piece of itself on one of `screens`; otherwise nothing (the caller keeps the
-// default place).
+// Where a strip of `width` × `height` stored at `stored` goes now: inside the work area
+// (of `workAreas`) it overlaps most, or inside the nearest one when it is on none (a
+// screen that has gone, another resolution or scale); nothing when none was stored (the
+// caller keeps the default place).
 std::optional<StripPosition> RestorableStripPosition(std::optional<StripPosition> stored, int width,
                                                      int height,
-                                                     std::span<const WindowRect> screens);
+                                                     std::span<const WindowRect> workAreas);
 
 }  // namespace velmo

@@ -18,10 +18,15 @@ class TDDBitmap32;
 
 class SkinAttributes {
   public:
-    // `prefetched`, when given, may hold the element's image decoded ahead.
+    // `prefetched`, when given, may hold the element's image decoded ahead. With an
+    // `imageScale` of 2 the images are taken from their "@2x" files where the skin has
+    // them.
     SkinAttributes(const SkinElement& element, std::string skinFolder,
-                   SkinImagePrefetch* prefetched = nullptr)
-        : element_(element), folder_(std::move(skinFolder)), prefetched_(prefetched) {}
+                   SkinImagePrefetch* prefetched = nullptr, int imageScale = 1)
+        : element_(element),
+          folder_(std::move(skinFolder)),
+          prefetched_(prefetched),
+          imageScale_(imageScale) {}
 
     const std::string& Name() const { return element_.name; }
     // The "id" attribute, lower-cased (ids are compared without regard to case).
@@ -38,14 +43,24 @@ class SkinAttributes {
     // The skin folder followed by the "filename" value, unchanged.
     std::string ImagePath() const { return folder_ + std::string(Text("filename")); }
     // Loads the image at ImagePath() into `image` as TDDBitmap32::LoadFromFile does
-    // (throwing GfxError when it cannot), or takes it decoded ahead.
+    // (throwing GfxError when it cannot), or takes it decoded ahead. At an image scale of
+    // 2 its "@2x" file is taken instead where there is one that loads (the image then has
+    // scale 2); the rectangles of the element stay in skin units either way.
     void LoadImage(TDDBitmap32& image) const;
 
   private:
     const SkinElement& element_;
     std::string folder_;
     SkinImagePrefetch* prefetched_ = nullptr;
+    int imageScale_ = 1;
 };
+
+// The image scale a skin is loaded at for screens whose highest device pixel ratio is
+// `ratio`: 2 from 1.5 on, else 1.
+int SkinImageScale(double ratio);
+
+// Where the image at `path` drawn at twice the size lies: "name@2x.ext" beside it.
+std::string HighDensityImagePath(const std::string& path);
 
 // The installed skins: the names of the folders below `programFolder` + "skin/" that do
 // not begin with ".", sorted by name so the menu is the same on every file system.

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <exception>
 
+#include "core/base/Files.h"
+#include "core/skin/SkinAttributes.h"
 #include "core/skin/SkinFileReader.h"
 
 namespace velmo {
@@ -72,7 +74,8 @@ namespace {
 
 class ImageCollector : public SkinVisitor {
   public:
-    explicit ImageCollector(const std::string& folder) : folder_(folder) {}
+    ImageCollector(const std::string& folder, int imageScale)
+        : folder_(folder), imageScale_(imageScale) {}
 
     void ApplyWindow(SkinWindowId window, const SkinElement& element) override {
         Collect(window, element);
@@ -90,18 +93,22 @@ class ImageCollector : public SkinVisitor {
             return;
         // The same path the applier makes of it.
         std::string path = folder_ + std::string(name);
+        if (imageScale_ >= 2)
+            if (std::string dense = HighDensityImagePath(path); FileExists(dense))
+                path = std::move(dense);
         if (std::find(paths.begin(), paths.end(), path) == paths.end())
             paths.push_back(std::move(path));
     }
 
     const std::string& folder_;
+    int imageScale_;
 };
 
 }  // namespace
 
 std::vector<std::string> MainWindowImagePaths(std::string_view skinText,
-                                              const std::string& skinFolder) {
-    ImageCollector collector(skinFolder);
+                                              const std::string& skinFolder, int imageScale) {
+    ImageCollector collector(skinFolder, imageScale);
     try {
         WalkSkinText(skinText, collector);
     } catch (const std::exception&) {

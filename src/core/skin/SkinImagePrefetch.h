@@ -45,9 +45,10 @@ class SkinImagePrefetch {
 };
 
 // The images the main window's part of `skinText` (a skin.xml read from `skinFolder`)
-// names, the window's own first, each once.
+// names, the window's own first, each once. At an image scale of 2, an image's "@2x"
+// file where it exists (see SkinAttributes::LoadImage).
 std::vector<std::string> MainWindowImagePaths(std::string_view skinText,
-                                              const std::string& skinFolder);
+                                              const std::string& skinFolder, int imageScale = 1);
 
 // Makes the XML parser ready to be used by more than one thread; call it on the main
 // thread before a worker parses.

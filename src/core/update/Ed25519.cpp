@@ -2,7 +2,6 @@
 
 #include <memory>
 
-#include "core/base/Files.h"
 #include "core/net/Base64.h"
 #include "core/net/CryptoLibrary.h"
 
@@ -69,23 +68,17 @@ SignatureCheck Check(const CryptoFunctions& crypto, std::string_view message,
 
 }  // namespace
 
-bool VerifyEd25519(std::string_view message, std::string_view signatureBase64,
-                   std::string_view publicKeyBase64) {
-    const CryptoFunctions* crypto = CryptoLibrary::Shared().functions();
-    return crypto &&
-           Check(*crypto, message, signatureBase64, publicKeyBase64) == SignatureCheck::Valid;
-}
-
-SignatureCheck VerifyFileSignature(std::string_view path, std::string_view signatureBase64,
-                                   std::string_view publicKeyBase64) {
-    // Asked first: without the library no file is worth reading.
+SignatureCheck CheckEd25519(std::string_view message, std::string_view signatureBase64,
+                            std::string_view publicKeyBase64) {
     const CryptoFunctions* crypto = CryptoLibrary::Shared().functions();
     if (!crypto)
         return SignatureCheck::CannotVerify;
-    const FileRead file = ReadFile(path);
-    if (!file)
-        return SignatureCheck::Unreadable;
-    return Check(*crypto, file.bytes, signatureBase64, publicKeyBase64);
+    return Check(*crypto, message, signatureBase64, publicKeyBase64);
+}
+
+bool VerifyEd25519(std::string_view message, std::string_view signatureBase64,
+                   std::string_view publicKeyBase64) {
+    return CheckEd25519(message, signatureBase64, publicKeyBase64) == SignatureCheck::Valid;
 }
 
 std::string SignEd25519(std::string_view message, std::string_view privateKeyPem) {

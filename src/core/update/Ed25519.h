@@ -1,6 +1,6 @@
 #pragma once
-// Ed25519 signatures over whole files: how the player knows an installer it downloaded was
-// made by the project. Keys and signatures travel as Base64 of their raw bytes (32 and 64).
+// Ed25519 signatures: how the player knows a release manifest was made by the project.
+// Keys and signatures travel as Base64 of their raw bytes (32 and 64).
 
 #include <string>
 #include <string_view>
@@ -12,15 +12,14 @@ enum class SignatureCheck {
     BadSignature,  // well-formed, but not made by this key over these bytes
     BadKey,        // the key is not 32 bytes of Base64
     Malformed,     // the signature is not 64 bytes of Base64
-    Unreadable,    // the file could not be read
     CannotVerify,  // the signature library could not be loaded: nothing is verified
 };
 
+SignatureCheck CheckEd25519(std::string_view message, std::string_view signatureBase64,
+                            std::string_view publicKeyBase64);
 // True only for a signature checked and found good (so false without the library).
 bool VerifyEd25519(std::string_view message, std::string_view signatureBase64,
                    std::string_view publicKeyBase64);
-SignatureCheck VerifyFileSignature(std::string_view path, std::string_view signatureBase64,
-                                   std::string_view publicKeyBase64);
 
 // Signs with a private key in PEM form; empty when the key or the library cannot be used.
 // Releases sign with the openssl tool; this serves tests and tools that make their own keys.

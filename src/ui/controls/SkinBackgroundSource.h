@@ -13,6 +13,9 @@ class SkinBackgroundSource {
     virtual ~SkinBackgroundSource() = default;
     // The background bitmap in the form's coordinates, or null when the form has none.
     virtual const TDDBitmap32* SkinBackground() const = 0;
+    // Pixels per skin unit of the form's skin images and background (see TDDBitmap32),
+    // which the controls on it compose their pictures at.
+    virtual int SkinScale() const { return 1; }
 };
 
 }  // namespace velmo

@@ -9,6 +9,7 @@
 
 #include "core/gfx/TDDBitmap32.h"
 #include "ui/controls/PopupMenus.h"
+#include "ui/controls/SkinBackgroundSource.h"
 #include "ui/gfx/BitmapImage.h"
 
 namespace velmo {
@@ -49,6 +50,15 @@ void SkinnedWidget::Repaint() {
     // (a tick moving a slider and the spectrum) make one paint, and a paint never waits
     // for a round trip to the display server.
     update();
+}
+
+int SkinnedWidget::ComposeScale() const {
+    // The skinned form's it sits on (through panels and lists): its background was
+    // rendered from images of that scale.
+    for (const QWidget* w = parentWidget(); w; w = w->parentWidget())
+        if (const auto* source = dynamic_cast<const SkinBackgroundSource*>(w))
+            return source->SkinScale();
+    return 1;
 }
 
 void SkinnedWidget::ComposeBackdrop(TDDBitmap32&) {}
@@ -113,8 +123,12 @@ void SkinnedWidget::paintEvent(QPaintEvent* event) {
     if (!frame_)
         frame_ = std::make_unique<TDDBitmap32>();
     TDDBitmap32& frame = *frame_;
-    if (frame.Width() != width() || frame.Height() != height())
-        frame.SetSize(width(), height());
+    const int scale = ComposeScale();
+    if (frame.Scale() != scale || frame.Width() != width() * scale ||
+        frame.Height() != height() * scale) {
+        frame.SetSize(width() * scale, height() * scale);
+        frame.SetScale(scale);
+    }
     // What a fresh bitmap would hold where it will be seen.
     frame.FillRect(paintArea_.left(), paintArea_.top(), paintArea_.right() + 1,
                    paintArea_.bottom() + 1, 0);

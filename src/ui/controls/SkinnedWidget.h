@@ -7,8 +7,10 @@
 // Painting: each paint composes the control's TDDBitmap32: the area to be shown starts
 // transparent black, ComposeBackdrop fills it (the form's background, for most
 // controls), Draw blends the sprites over it, and that area is copied to the screen
-// ignoring alpha. On a high-density screen the painter's device-pixel-ratio transform
-// scales that one copy. The bitmap is kept while the control shows, so that a control
+// ignoring alpha. The picture has the scale of the form's skin images (ComposeScale): 2
+// on a high-density screen with a skin that has images for it, so sprites and text come
+// out at the screen's own resolution; otherwise 1, and the painter's device-pixel-ratio
+// transform enlarges that one copy. The bitmap is kept while the control shows, so that a control
 // repainted twenty times a second allocates nothing; outside the area being painted its
 // pixels are left from earlier paints and never shown.
 //
@@ -54,6 +56,9 @@ class SkinnedWidget : public QWidget {
     NotifyEvent OnMouseLeave;
 
   protected:
+    // Pixels per skin unit of the composed picture: the form's skin scale (1 off a
+    // skinned form).
+    virtual int ComposeScale() const;
     virtual void ComposeBackdrop(TDDBitmap32& frame);
     virtual void Draw(TDDBitmap32& frame);
     // The part of the control the paint under way shows, in the control's coordinates.

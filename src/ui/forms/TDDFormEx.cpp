@@ -21,6 +21,10 @@ const TDDBitmap32* TDDFormEx::SkinBackground() const {
     return &background_;
 }
 
+int TDDFormEx::SkinScale() const {
+    return frame_ ? frame_->Image().Scale() : 1;
+}
+
 void TDDFormEx::SetFrame(TDDWindow* frame) {
     frame_ = frame;
 }
@@ -28,7 +32,7 @@ void TDDFormEx::SetFrame(TDDWindow* frame) {
 void TDDFormEx::paintEvent(QPaintEvent* event) {
     SkinBackground();
     QPainter painter(this);
-    if (background_.Width() < width() || background_.Height() < height())
+    if (background_.UnitWidth() < width() || background_.UnitHeight() < height())
         painter.fillRect(event->rect(), Qt::black);
     DrawToDC(background_, painter, 0, 0, event->rect());
 }

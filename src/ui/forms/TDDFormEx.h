@@ -25,6 +25,8 @@ class TDDFormEx : public TDDForm, public SkinBackgroundSource {
     // frame (Qt skips the part of the frame under an opaque control) still copies the
     // present skin, never the one before a switch or a resize.
     const TDDBitmap32* SkinBackground() const override;
+    // The frame image's scale (1 without a frame).
+    int SkinScale() const override;
 
     // The frame that paints into the background; it registers itself.
     void SetFrame(TDDWindow* frame);

@@ -51,7 +51,10 @@ bool TDDWindow::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TDDWindow::RenderFrame(TDDBitmap32& target) const {
-    target.SetSize(width(), height());
+    // At the image's scale: the controls copy from it at that scale too.
+    const int scale = Image().Scale();
+    target.SetSize(width() * scale, height() * scale);
+    target.SetScale(scale);
     target.Clear(ColorToColor32(color_));
     for (const PiecePlacement& p : PlaceFramePieces(pieces_, width(), height()))
         Image().CopyTo(target, p.x, p.y, p.source.ToRect());
@@ -63,7 +66,7 @@ void TDDWindow::Draw(TDDBitmap32& frame) {
     // The frame goes into the form's background first, where the controls above find it.
     if (auto* form = dynamic_cast<TDDFormEx*>(parentWidget())) {
         RenderFrame(form->Background());
-        form->Background().CopyTo(frame, 0, 0, form->Background().Bounds());
+        form->Background().CopyTo(frame, 0, 0, form->Background().UnitBounds());
     } else {
         RenderFrame(frame);
     }
@@ -91,8 +94,8 @@ void TDDWindow::BringBackgroundUpToDate() {
 bool TDDWindow::FrameIsCurrent(const TDDBitmap32& background) const {
     return rendered_ && rendered_->pieces == pieces_ && rendered_->color == color_ &&
            rendered_->width == width() && rendered_->height == height() &&
-           rendered_->imageVersion == imageVersion_ && background.Width() == width() &&
-           background.Height() == height();
+           rendered_->imageVersion == imageVersion_ && background.Scale() == Image().Scale() &&
+           background.UnitWidth() == width() && background.UnitHeight() == height();
 }
 
 void TDDWindow::BuildShape(bool enabled) {

@@ -14,8 +14,11 @@ namespace {
 // The bitmap's pixels as an opaque image for text: its pixels are all opaque here, and
 // Qt writes text onto 32-bit RGB far faster than onto straight-alpha ARGB.
 QImage WrapOpaque(TDDBitmap32& bitmap) {
-    return QImage(reinterpret_cast<uchar*>(bitmap.Bits()), bitmap.Width(), bitmap.Height(),
-                  bitmap.Width() * static_cast<qsizetype>(sizeof(TColor32)), QImage::Format_RGB32);
+    QImage view(reinterpret_cast<uchar*>(bitmap.Bits()), bitmap.Width(), bitmap.Height(),
+                bitmap.Width() * static_cast<qsizetype>(sizeof(TColor32)), QImage::Format_RGB32);
+    // Skin units for the painter, text at the pixels' resolution.
+    view.setDevicePixelRatio(bitmap.Scale());
+    return view;
 }
 
 QColor ToQColor(TColor color) {
@@ -162,13 +165,13 @@ void TDDLrcShow::Draw(TDDBitmap32& frame) {
     // The image is as tall as the whole lyric plus one control height, unless that would
     // be huge: then it holds only the band a redraw draws.
     const bool whole = layout_.imageHeight <= kLrcMaxImageRows;
-    const bool wholeNow = imageOrigin_ == 0 && image_.Height() == layout_.imageHeight;
-    if (imageStale_ || image_.Width() != width() || whole != wholeNow ||
-        !LrcBandCovers(band_, layout_, height()))
+    const bool wholeNow = imageOrigin_ == 0 && image_.UnitHeight() == layout_.imageHeight;
+    if (imageStale_ || image_.UnitWidth() != width() || image_.Scale() != frame.Scale() ||
+        whole != wholeNow || !LrcBandCovers(band_, layout_, height()))
         RedrawImage();
     frame.Clear(ColorToColor32(bgColor_));
     image_.CopyTo(frame, 0, layout_.imageTop + band_.top,
-                  RectXYWH(0, band_.top - imageOrigin_, image_.Width(), band_.height));
+                  RectXYWH(0, band_.top - imageOrigin_, image_.UnitWidth(), band_.height));
 }
 
 void TDDLrcShow::RedrawImage() {
@@ -177,13 +180,17 @@ void TDDLrcShow::RedrawImage() {
     band_ = LrcReachableBand(layout_, height());
     const bool whole = layout_.imageHeight <= kLrcMaxImageRows;
     imageOrigin_ = whole ? 0 : band_.top;
-    image_.SetSize(width(), whole ? layout_.imageHeight : band_.height);
+    // At the composed picture's scale, so the lines are drawn at the screen's resolution.
+    const int scale = ComposeScale();
+    image_.SetSize(width() * scale, (whole ? layout_.imageHeight : band_.height) * scale);
+    image_.SetScale(scale);
     if (image_.IsEmpty() || band_.height <= 0)
         return;
     // Only the lines that can show before the next redraw are drawn; the rest of the image
     // is never copied to the screen until then.
     const int bandTop = band_.top - imageOrigin_;
-    image_.FillRect(0, bandTop, image_.Width(), bandTop + band_.height, ColorToColor32(bgColor_));
+    image_.FillRect(0, bandTop, image_.UnitWidth(), bandTop + band_.height,
+                    ColorToColor32(bgColor_));
 
     const std::vector<TLyricItem>& items = lyric_.Items();
     const int lineHeight = layout_.lineHeight;
@@ -201,7 +208,7 @@ void TDDLrcShow::RedrawImage() {
         if (top >= band_.Bottom())
             break;
         const QString text = ToQString(ShownText(items[j]));
-        const int x = (image_.Width() - metrics.horizontalAdvance(text)) / 2;
+        const int x = (image_.UnitWidth() - metrics.horizontalAdvance(text)) / 2;
         painter.setPen(ToQColor(j == layout_.current ? lrcCurrColor_ : lrcColor_));
         painter.drawText(QPoint(x, top - imageOrigin_ + metrics.ascent()), text);
     }

@@ -18,8 +18,11 @@ namespace {
 // The bitmap's pixels as an opaque image for text: its pixels are all opaque here, and
 // Qt writes text onto 32-bit RGB far faster than onto straight-alpha ARGB.
 QImage WrapOpaque(TDDBitmap32& bitmap) {
-    return QImage(reinterpret_cast<uchar*>(bitmap.Bits()), bitmap.Width(), bitmap.Height(),
-                  bitmap.Width() * static_cast<qsizetype>(sizeof(TColor32)), QImage::Format_RGB32);
+    QImage view(reinterpret_cast<uchar*>(bitmap.Bits()), bitmap.Width(), bitmap.Height(),
+                bitmap.Width() * static_cast<qsizetype>(sizeof(TColor32)), QImage::Format_RGB32);
+    // Skin units for the painter, text at the pixels' resolution.
+    view.setDevicePixelRatio(bitmap.Scale());
+    return view;
 }
 
 // COLOR_HIGHLIGHT of the classic colour scheme.
@@ -358,11 +361,11 @@ void TDDPlaylist::DrawDropMarker(TDDBitmap32& frame) const {
     const int listWidth = ListWidth();
     const int y = model_.DropY();
     if (dropImage_.IsEmpty()) {
-        frame.DrawHorzLine(0, y, listWidth - 1, WithAlpha(textColor_, 255));
+        frame.FillRect(0, y, listWidth, y + 1, WithAlpha(textColor_, 255));
         return;
     }
-    const int top = std::max(0, y - dropImage_.Height() / 2);
-    dropImage_.StretchDrawTo(frame, RectXYWH(0, top, listWidth, dropImage_.Height()),
+    const int top = std::max(0, y - dropImage_.UnitHeight() / 2);
+    dropImage_.StretchDrawTo(frame, RectXYWH(0, top, listWidth, dropImage_.UnitHeight()),
                              kDropImageOpacity);
 }
 

@@ -16,6 +16,18 @@ class QWidget;
 
 namespace velmo {
 
+// A navigation a page is about to make, with what the page view knows of who asked.
+struct PageNavigation {
+    // The address exactly as the page wrote it (a player link handed over whole).
+    std::string url;
+    // The address of the page showing when the navigation was asked for.
+    std::string pageUrl;
+    // Asked for by the top-level page, not by a frame inside it.
+    bool mainFrame = true;
+    // A server's redirect on the way to some other address, not the page's own request.
+    bool redirect = false;
+};
+
 class PageView {
   public:
     virtual ~PageView() = default;
@@ -34,9 +46,8 @@ class PageView {
     // and benchmarks, which see the page only through this header.
     virtual void RunScript(const QString& script, std::function<void(const QVariant&)> done) = 0;
 
-    // The address of every navigation before it happens, exactly as the page wrote it
-    // (a player link handed over whole); true cancels it.
-    std::function<bool(const std::string& url)> OnBeforeNavigate;
+    // Every navigation before it happens; true cancels it.
+    std::function<bool(const PageNavigation& navigation)> OnBeforeNavigate;
     // A page finished loading (ok false: it failed).
     std::function<void(bool ok)> OnLoadFinished;
 };
@@ -51,5 +62,7 @@ class PageViewFactory {
 
 }  // namespace velmo
 
-#define VELMO_PAGE_VIEW_FACTORY_IID "org.velmo.PageViewFactory/1"
+// Raised whenever this header changes: a module built against another version is refused
+// when it is loaded instead of being called wrongly.
+#define VELMO_PAGE_VIEW_FACTORY_IID "org.velmo.PageViewFactory/2"
 Q_DECLARE_INTERFACE(velmo::PageViewFactory, VELMO_PAGE_VIEW_FACTORY_IID)

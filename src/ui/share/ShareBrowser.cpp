@@ -32,7 +32,10 @@ bool EngineWouldRefuseToStart() {
 }
 
 constexpr const char* kRootNotice =
-    "以 root 身份运行时，网页引擎不能启动，乐库网页无法显示；歌曲搜索仍可使用。";
+    "以 root 身份运行时，网页引擎不能启动，乐库网页无法显示；歌曲搜索仍可使用。"
+    "请以普通用户身份运行播放器；若确需以 root 运行，可设置环境变量 "
+    "QTWEBENGINE_DISABLE_SANDBOX=1 后重新启动（网页引擎将在没有沙盒保护的情况下运行，"
+    "只应打开可信的网页）。";
 constexpr const char* kNoModuleNotice =
     "网页组件 velmo-webview.so 缺失或无法载入，乐库网页无法显示；歌曲搜索仍可使用。"
     "重新安装播放器可以恢复它。";
@@ -67,9 +70,11 @@ bool ShareBrowser::Create() {
         return false;
     }
     view_ = std::move(made.view);
-    view_->OnBeforeNavigate = [this](const std::string& url) {
-        Trace("ShareNavigation", url);
-        return OnBeforeNavigate && OnBeforeNavigate(url);
+    view_->OnBeforeNavigate = [this](const PageNavigation& navigation) {
+        Trace("ShareNavigation", navigation.url + " (from " + navigation.pageUrl +
+                                     (navigation.mainFrame ? "" : ", a frame") +
+                                     (navigation.redirect ? ", a redirect" : "") + ")");
+        return OnBeforeNavigate && OnBeforeNavigate(navigation);
     };
     view_->OnLoadFinished = [this](bool ok) {
         if (OnLoadFinished)

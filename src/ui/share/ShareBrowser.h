@@ -10,9 +10,9 @@
 #include <memory>
 #include <string>
 
-namespace velmo {
+#include "ui/share/PageView.h"
 
-class PageView;
+namespace velmo {
 
 class ShareBrowser : public QWidget {
     Q_OBJECT
@@ -36,8 +36,8 @@ class ShareBrowser : public QWidget {
     // The page view once created (null before, and where there is none).
     PageView* View() const;
 
-    // The address of every navigation before it happens; true cancels it.
-    std::function<bool(const std::string& url)> OnBeforeNavigate;
+    // Every navigation before it happens; true cancels it.
+    std::function<bool(const PageNavigation& navigation)> OnBeforeNavigate;
     // A page finished loading (ok false: it failed).
     std::function<void(bool ok)> OnLoadFinished;
 

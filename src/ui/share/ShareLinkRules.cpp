@@ -1,8 +1,11 @@
 #include "ui/share/ShareLinkRules.h"
 
+#include <QUrl>
+
 #include <algorithm>
 #include <cctype>
 
+#include "core/online/ServerAddress.h"
 #include "core/online/SongLink.h"
 
 namespace velmo {
@@ -16,6 +19,11 @@ bool IsPlayerLink(std::string_view url) {
     return std::equal(kScheme.begin(), kScheme.end(), url.begin(), [](char want, char got) {
         return want == std::tolower(static_cast<unsigned char>(got));
     });
+}
+
+QUrl ParsedUrl(std::string_view text) {
+    return QUrl(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())),
+                QUrl::StrictMode);
 }
 
 }  // namespace
@@ -44,6 +52,17 @@ ShareNavigation RouteShareNavigation(std::string_view url) {
             break;
     }
     return route;
+}
+
+bool IsServerPage(std::string_view pageUrl, std::string_view serverHost) {
+    const QUrl page = ParsedUrl(pageUrl);
+    const QUrl server = ParsedUrl(ServerUrl(serverHost, "/"));
+    if (!page.isValid() || !server.isValid() || serverHost.empty() || page.host().isEmpty())
+        return false;
+    // QUrl gives scheme and host in lower case; a port left out is the scheme's own.
+    constexpr int kHttpPort = 80;
+    return page.scheme() == server.scheme() && page.host() == server.host() &&
+           page.port(kHttpPort) == server.port(kHttpPort);
 }
 
 }  // namespace velmo

@@ -28,4 +28,9 @@ struct ShareNavigation {
 // its type is then its last two characters, compared exactly ("pl" is not "PL").
 ShareNavigation RouteShareNavigation(std::string_view url);
 
+// Whether `pageUrl` is a page of the product web server at `serverHost` ("host" or
+// "host:port", reached over http as every request to it is): the same scheme, host and
+// port (80 when none is written). Nothing else may speak for the player.
+bool IsServerPage(std::string_view pageUrl, std::string_view serverHost);
+
 }  // namespace velmo

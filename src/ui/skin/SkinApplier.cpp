@@ -1,5 +1,10 @@
 #include "ui/skin/SkinApplier.h"
 
+#include <QGuiApplication>
+#include <QScreen>
+
+#include <algorithm>
+
 #include "ui/skin/SkinElements.h"
 #include "ui/windows/SkinnedWindow.h"
 #include "ui/windows/TQorLrc.h"
@@ -7,6 +12,21 @@
 #include "ui/windows/TQorShare.h"
 
 namespace velmo {
+
+int SkinImageScaleOfScreens() {
+    qreal ratio = 1.0;
+    for (const QScreen* screen : QGuiApplication::screens())
+        ratio = std::max(ratio, screen->devicePixelRatio());
+    return SkinImageScale(ratio);
+}
+
+SkinApplier::SkinApplier(const SkinTargets& windows, std::string skinFolder,
+                         const SkinTargets& sizeOnly, SkinImagePrefetch* prefetched)
+    : windows_(windows),
+      sizeOnly_(sizeOnly),
+      folder_(std::move(skinFolder)),
+      prefetched_(prefetched),
+      imageScale_(SkinImageScaleOfScreens()) {}
 
 void SkinApplier::ApplyWindow(SkinWindowId window, const SkinElement& element) {
     TSkinnedWindow* target = nullptr;
@@ -17,7 +37,7 @@ void SkinApplier::ApplyWindow(SkinWindowId window, const SkinElement& element) {
     else if (window == SkinWindowId::Lrc)
         target = windows_.lrc;
     if (target)
-        ApplyWindowElement(*target, SkinAttributes(element, folder_, prefetched_));
+        ApplyWindowElement(*target, SkinAttributes(element, folder_, prefetched_, imageScale_));
     else if (TSkinnedWindow* sized = SizeOnlyWindow(window))
         ApplyWindowSize(*sized, SkinAttributes(element, folder_));
     if (window == SkinWindowId::Main && target)
@@ -35,7 +55,7 @@ TSkinnedWindow* SkinApplier::SizeOnlyWindow(SkinWindowId window) const {
 }
 
 void SkinApplier::ApplyControl(SkinWindowId window, const SkinElement& element) {
-    const SkinAttributes a(element, folder_, prefetched_);
+    const SkinAttributes a(element, folder_, prefetched_, imageScale_);
     const std::string& kind = element.name;
     if (kind == "button")
         ApplyButtonElement(windows_, window, a);

@@ -11,8 +11,11 @@
 #include <QScreen>
 
 #include "core/base/Files.h"
-#include "core/update/Ed25519.h"
+#include "core/online/UpdateDescription.h"
+#include "core/online/UpdateManifest.h"
 #include "core/update/InstallerRules.h"
+#include "core/update/ManifestSignature.h"
+#include "core/update/Sha256.h"
 #include "core/update/TFileDownLoadThread.h"
 
 namespace velmo {
@@ -28,13 +31,11 @@ const char* SignatureProblem(SignatureCheck check) {
         case SignatureCheck::Valid:
             return "";
         case SignatureCheck::BadSignature:
-            return "安装程序的签名不符，可能已被篡改，已拒绝运行。";
+            return "新版本的签名清单签名不符，可能已被篡改，已拒绝运行。";
         case SignatureCheck::BadKey:
             return "设置中的升级公钥无效，无法验证安装程序，已拒绝运行。";
         case SignatureCheck::Malformed:
             return "升级说明中的签名无效，无法验证安装程序，已拒绝运行。";
-        case SignatureCheck::Unreadable:
-            return "无法读取下载的安装程序，已拒绝运行。";
         case SignatureCheck::CannotVerify:
             return "缺少校验签名所需的加密库，无法验证安装程序，已拒绝运行。";
     }
@@ -42,13 +43,38 @@ const char* SignatureProblem(SignatureCheck check) {
     return "无法验证安装程序，已拒绝运行。";
 }
 
-// Verifies the downloaded file and, only when it is genuine, makes it executable for its
-// owner. Runs on a worker: the installer may be large.
-std::string CheckAndMarkExecutable(const std::string& file, const std::string& signature,
-                                   const std::string& key) {
-    const SignatureCheck check = VerifyFileSignature(file, signature, key);
+std::string DigestProblem(const FileDigest& digest, const UpdateManifest& manifest) {
+    switch (digest.status) {
+        case DigestStatus::Done:
+            return digest.hex == manifest.sha256
+                       ? ""
+                       : "下载的安装程序与签名清单不符，可能已被篡改，已拒绝运行。";
+        case DigestStatus::Unreadable:
+            return "无法读取下载的安装程序，已拒绝运行。";
+        case DigestStatus::CannotCompute:
+            return "缺少校验安装程序所需的加密库，无法验证安装程序，已拒绝运行。";
+    }
+    return "无法验证安装程序，已拒绝运行。";
+}
+
+// Checks the downloaded file against the signed manifest and, only when it is the genuine
+// installer of a newer version, makes it executable for its owner. Runs on a worker: the
+// installer may be large. Empty when it may run, otherwise why not.
+std::string CheckAndMarkExecutable(const std::string& file, const UpdateJob& job) {
+    const SignatureCheck check =
+        VerifyManifestSignature(job.manifest, job.manifestSignature, job.publicKeyBase64);
     if (check != SignatureCheck::Valid)
         return SignatureProblem(check);
+    // Read again from the very bytes just verified: what the check at start read is not
+    // what vouches.
+    const std::optional<UpdateManifest> manifest = ParseUpdateManifest(job.manifest);
+    if (!manifest)
+        return kUnreadableManifest;
+    if (std::string problem = UpdateOfferProblem(*manifest, job.running, job.fileUrl);
+        !problem.empty())
+        return problem;
+    if (std::string problem = DigestProblem(Sha256OfFile(file), *manifest); !problem.empty())
+        return problem;
     if (chmod(file.c_str(), S_IRWXU) != 0)
         return "无法将安装程序设为可执行。";
     return {};
@@ -132,10 +158,8 @@ void TQorUpdate::OnComplete() {
     pb_update->setValue(100);
     pnl1->setText(QStringLiteral("正在验证新版本的安装程序..."));
     auto self = self_;
-    const std::string file = fileName_, signature = job_.signatureBase64,
-                      key = job_.publicKeyBase64;
-    const auto id = workers_.start([self, file, signature, key](std::stop_token) {
-        const std::string problem = CheckAndMarkExecutable(file, signature, key);
+    const auto id = workers_.start([self, file = fileName_, job = job_](std::stop_token) {
+        const std::string problem = CheckAndMarkExecutable(file, job);
         return WorkerRegistry::Completion([self, problem] {
             if (*self)
                 (*self)->startVerifiedInstaller(problem.empty(), problem);

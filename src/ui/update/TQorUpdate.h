@@ -1,8 +1,10 @@
 #pragma once
 // The update window: while it is open it downloads the offered installer into the data
-// folder with a progress bar, checks the installer's signature on a worker, and starts a
-// verified installer detached. Whatever goes wrong is said in the window, which then waits
-// to be closed; nothing unverified is ever run.
+// folder with a progress bar, then on a worker checks the release manifest's signature,
+// that the manifest's version is newer than the running one, and that the installer is
+// the one the manifest names (file name and SHA-256); only then is the installer started,
+// detached. Whatever goes wrong is said in the window, which then waits to be closed;
+// nothing unverified is ever run.
 
 #include <QDialog>
 
@@ -10,6 +12,7 @@
 #include <string>
 
 #include "core/base/Workers.h"
+#include "core/online/VersionNumber.h"
 #include "core/update/HttpDownload.h"
 
 class QLabel;
@@ -23,10 +26,12 @@ class TFileDownLoadThread;
 // What the window needs to know of the offered update.
 struct UpdateJob {
     std::string fileUrl;
-    std::string signatureBase64;
-    std::string publicKeyBase64;
-    std::string dataFolder;      // the installer goes to its "update/" folder
-    std::string executablePath;  // the running player, whose prefix the installer replaces
+    std::string manifest;           // the release manifest's text
+    std::string manifestSignature;  // its Ed25519 signature, Base64
+    std::string publicKeyBase64;    // whose signature counts
+    std::string dataFolder;         // the installer goes to its "update/" folder
+    std::string executablePath;     // the running player, whose prefix the installer replaces
+    VersionParts running;           // the running player's version
 };
 
 class TQorUpdate : public QDialog {

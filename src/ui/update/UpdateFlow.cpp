@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 
+#include "Version.h"
 #include "core/config/UpdateKey.h"
 #include "ui/base/QtMainThread.h"
 #include "ui/update/TQorUpdate.h"
@@ -10,11 +11,14 @@ namespace velmo {
 
 bool RunUpdate(QWidget* parent, const UpdateCheckResult& result, const std::string& dataFolder,
                const std::string& publicKeyBase64) {
-    if (!result.updateAvailable || result.fileUrl.empty())
+    const std::optional<VersionParts> running = ParseVersionParts(VELMO_VERSION);
+    if (!result.updateAvailable || result.fileUrl.empty() || !running)
         return false;
     UpdateJob job;
     job.fileUrl = result.fileUrl;
-    job.signatureBase64 = result.signatureBase64;
+    job.manifest = result.manifest;
+    job.manifestSignature = result.manifestSignature;
+    job.running = *running;
     job.publicKeyBase64 = publicKeyBase64.empty() ? kReleaseUpdateKey : publicKeyBase64;
     job.dataFolder = dataFolder;
     job.executablePath = QCoreApplication::applicationFilePath().toStdString();

@@ -52,7 +52,8 @@ void TDDVIS::ClearSpectrum() {
 }
 
 void TDDVIS::CutOut(const TDDBitmap32& from, const TSkinRect& rect, TDDBitmap32& into) {
-    into.SetSize(rect.w, rect.h);
+    into.SetSize(rect.w * from.Scale(), rect.h * from.Scale());
+    into.SetScale(from.Scale());
     into.Clear(0);
     from.CopyTo(into, 0, 0, rect.ToRect());
 }
@@ -113,7 +114,8 @@ void AddRect(QRect& area, int x, int width, Rows rows) {
 }  // namespace
 
 TSpectrumPictures TDDVIS::Pictures() const {
-    return {lineImage_.Width(), lineImage_.Height(), peakImage_.Width(), peakImage_.Height()};
+    return {lineImage_.UnitWidth(), lineImage_.UnitHeight(), peakImage_.UnitWidth(),
+            peakImage_.UnitHeight()};
 }
 
 QRect TDDVIS::ChangedArea(const TSpectrumBars& before) const {

@@ -144,6 +144,8 @@ void MainLyrics::ShowLyric(const std::string& text) {
     show->SetLrc(text);
     show->SetLengthTime(main_.Engine().GetLength());
     show->update();
+    // The media controls show the lyric's text.
+    Q_EMIT main_.PlayerChanged();
 }
 
 void MainLyrics::LookupDone(TPlaylistItemId entryId, const LookupResult& result,

@@ -39,6 +39,8 @@ constexpr const char* kRandomFetching = "正在获取随便听听的歌曲…";
 constexpr const char* kRandomNoServer = "随便听听：连不上音乐服务器，播放列表没有改变";
 constexpr const char* kRandomEmpty = "随便听听：服务器这次没有给出歌曲，播放列表没有改变";
 constexpr const char* kNoAddress = "没有取到这首歌的播放地址，没有加入播放列表";
+constexpr const char* kNotNetworkAddress =
+    "音乐服务器给出的播放地址不是网络地址（只接受 http 和 https），没有加入播放列表";
 
 std::string RandomServerError(long status) {
     return "随便听听：音乐服务器出错（HTTP " + std::to_string(status) + "），播放列表没有改变";
@@ -162,9 +164,15 @@ std::string MainOnline::HandleLink(const std::string& link) {
 }
 
 void MainOnline::AddSong(const OnlineSong& song, bool play) {
-    // An entry without an address could never play; the user hears why nothing came.
+    // An entry without an address could never play; the user hears why nothing came. The
+    // server chose the address: it may name a network song, never a local file.
     if (song.address.empty()) {
         Tell(kNoAddress);
+        return;
+    }
+    if (!IsNetworkSongAddress(song.address)) {
+        Trace("search", "not a network address: " + song.address);
+        Tell(kNotNetworkAddress);
         return;
     }
     TDDPlaylistItems& items = main_.plst_list->Items();
@@ -200,9 +208,17 @@ void MainOnline::RandomMusicArrived(const HttpReply& reply) {
         Tell(RandomServerError(reply.status));
         return;
     }
-    // The user's playlist goes only for a list that has songs in it.
-    const std::vector<std::string> links = RandomMusicLinks(reply.text());
-    if (links.empty()) {
+    // The user's playlist goes only for a list that has songs in it. The server chose the
+    // addresses: songs on the network only, never a local file.
+    std::vector<SongLink> songs;
+    for (const std::string& link : RandomMusicLinks(reply.text())) {
+        SongLink song = ParseSongLink(link);
+        if (IsNetworkSongAddress(song.address))
+            songs.push_back(std::move(song));
+        else
+            Trace("random music", "not a network address: " + song.address);
+    }
+    if (songs.empty()) {
         Tell(kRandomEmpty);
         return;
     }
@@ -214,8 +230,8 @@ void MainOnline::RandomMusicArrived(const HttpReply& reply) {
         TPlaylistUpdate update(list.Items());
         list.SelectAll();
         list.DeleteSelected(true);
-        for (const std::string& link : links)
-            AppendNetworkEntry(SongOf(ParseSongLink(link)));
+        for (const SongLink& song : songs)
+            AppendNetworkEntry(SongOf(song));
     }
     main_.Ports().ShowPlaylistOrPanel(true);
     list.SetCurrentItem(0);
@@ -274,7 +290,7 @@ void MainOnline::ApplyCachedSong(const CachedSong& song) {
 
 void MainOnline::StartUpdateCheck() {
     TCheckUPDate::Start(*main_.context_.workers, ServerUrl(serverHost_, kUpdateDescriptionPath),
-                        VersionNumber(VELMO_VERSION),
+                        ParseVersionParts(VELMO_VERSION),
                         [this](const UpdateCheckResult& result) { UpdateCheckDone(result); });
 }
 
@@ -287,6 +303,12 @@ void MainOnline::UpdateCheckDone(const UpdateCheckResult& result) {
                               (result.updateAvailable ? ", update " + result.fileUrl : ""));
     if (result.reachable)
         ShowStartPage(kPaintWaitSteps);
+    // A newer version offered without a manifest that vouches for it: possibly someone
+    // offering an old release as new. The user hears it; nothing is downloaded.
+    if (!result.refusal.empty()) {
+        Trace("update check", "refused: " + result.refusal);
+        Tell(result.refusal);
+    }
     if (!result.updateAvailable)
         return;
     TDKConfig config(main_.Values().DataFolder + kConfigFileName, kConfigRoot);

@@ -22,6 +22,7 @@
 namespace velmo {
 
 class CompositorWatch;
+class WaylandLayerStrip;
 
 class TQorDeskTopLrc : public QWidget, public ListedForm {
     Q_OBJECT
@@ -81,16 +82,30 @@ class TQorDeskTopLrc : public QWidget, public ListedForm {
     // What shows on the screen: the picture, or its opaque letters when not composited.
     const QImage& Shown() const { return composited_ ? picture_ : opaqueLetters_; }
 
+    // ---- Where the strip shows ------------------------------------------------------------
+    // On a Wayland compositor with the layer shell the strip is a surface on its overlay
+    // layer, anchored to the bottom edge (Qt's own window is never mapped there).
+    bool OnLayerShell() const { return layer_ != nullptr; }
+    // Why the strip is an ordinary window where it cannot float (native Wayland without
+    // the layer shell), for the status line; empty elsewhere.
+    const std::string& PlacementNotice() const { return placementNotice_; }
+
   Q_SIGNALS:
     // The pointer moved over the letters.
     void LettersHovered();
+    // A button was pressed on the letters (beside them the press goes to the window below).
+    void LettersPressed();
     // New letters were drawn, or the compositor came or went.
     void LettersChanged();
 
   protected:
     void paintEvent(QPaintEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
 
   private:
     // Draws `text` into a new picture; false (with lastError_) when it cannot.
@@ -100,6 +115,11 @@ class TQorDeskTopLrc : public QWidget, public ListedForm {
     void Restyle();
     // The window's shape and input shape for the picture and the compositing state.
     void ApplyShape();
+    // On native Wayland: the layer surface where the compositor offers one, else the
+    // notice that says why the strip cannot float.
+    void ChooseWaylandLayer();
+    // The layer surface's place for the window's geometry.
+    void PlaceLayer();
 
     int tag_ = 3;
     std::uint8_t opacity_ = 255;
@@ -121,6 +141,8 @@ class TQorDeskTopLrc : public QWidget, public ListedForm {
     std::vector<QRect> letterRuns_;
     QRegion letters_;
     std::unique_ptr<CompositorWatch> compositor_;
+    std::unique_ptr<WaylandLayerStrip> layer_;
+    std::string placementNotice_;
 };
 
 }  // namespace velmo

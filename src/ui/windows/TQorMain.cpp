@@ -21,6 +21,7 @@
 #include "core/player/TagFiller.h"
 #include "core/plugin/TUSGeneralPurpose.h"
 #include "core/shell/Handover.h"
+#include "core/shell/WindowPlacement.h"
 #include "core/skin/SkinImagePrefetch.h"
 #include "ui/base/QtTimers.h"
 #include "ui/controls/PopupMenus.h"
@@ -32,6 +33,7 @@
 #include "ui/forms/TPanel.h"
 #include "ui/forms/WindowHelpers.h"
 #include "ui/playlist/TDDPlaylist.h"
+#include "ui/skin/SkinApplier.h"
 #include "ui/skin/StagedSkin.h"
 #include "ui/skin/TDDSkin.h"
 #include "ui/tray/TDDTrayIcon.h"
@@ -190,20 +192,21 @@ void TQorMain::StartSkinImagePrefetch() {
         return;
     PrepareXmlForWorkers();
     startImages_ = std::make_shared<SkinImagePrefetch>();
-    context_.workers->start([images = startImages_,
-                             values = values_](std::stop_token stop) -> WorkerRegistry::Completion {
-        AppValues chosen = values;
-        {
-            // Only read: the settings are read for good, and a damaged file dealt with,
-            // on the main thread.
-            TDKConfig config(values.DataFolder + kConfigFileName, kConfigRoot);
-            chosen.SkinName = ReadSkinName(config);
-        }
-        const std::string folder = chosen.SkinFolder();
-        if (const std::optional<std::string> text = ReadFileBytes(folder + "skin.xml"))
-            images->Decode(MainWindowImagePaths(*text, folder), stop);
-        return nullptr;
-    });
+    context_.workers->start(
+        [images = startImages_, values = values_,
+         scale = SkinImageScaleOfScreens()](std::stop_token stop) -> WorkerRegistry::Completion {
+            AppValues chosen = values;
+            {
+                // Only read: the settings are read for good, and a damaged file dealt with,
+                // on the main thread.
+                TDKConfig config(values.DataFolder + kConfigFileName, kConfigRoot);
+                chosen.SkinName = ReadSkinName(config);
+            }
+            const std::string folder = chosen.SkinFolder();
+            if (const std::optional<std::string> text = ReadFileBytes(folder + "skin.xml"))
+                images->Decode(MainWindowImagePaths(*text, folder, scale), stop);
+            return nullptr;
+        });
 }
 
 void TQorMain::ReadConfiguration() {
@@ -259,15 +262,23 @@ void TQorMain::BuildMenusAndLoadSkin() {
 }
 
 void TQorMain::PlaceWindows() {
+    // Centred as a pair with the share window, and inside the work area however small
+    // (a high-density screen at twice the scale offers half the room): the main window
+    // first.
     const QRect area = WorkArea();
-    const StartupPlacement p = PlaceStartupWindows(
-        {area.x(), area.y(), area.width(), area.height()}, width(), height(), share_->width());
+    const StartupPlacement p = PlaceStartupWindowsInside(
+        {area.x(), area.y(), area.width(), area.height()}, width(), height(), share_->width(),
+        share_->height(), lrc_->width(), lrc_->height());
     move(p.mainLeft, p.mainTop);
     lrc_->move(p.lyricLeft, p.lyricTop);
 }
 
 void TQorMain::PlaceShareWindow() {
-    share_->move(x() + width(), y());
+    // Beside the main window, or inside the work area over it where there is no room.
+    const QRect area = WorkArea();
+    const WindowRect r = KeepInside({x() + width(), y(), share_->width(), share_->height()},
+                                    {area.x(), area.y(), area.width(), area.height()});
+    share_->move(r.left, r.top);
 }
 
 void TQorMain::ToggleLyricDisplay() {

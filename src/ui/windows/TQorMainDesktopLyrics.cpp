@@ -3,7 +3,9 @@
 // stored position.
 #include <QAction>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QScreen>
+#include <QTimer>
 
 #include <vector>
 
@@ -12,6 +14,7 @@
 #include "core/shell/DesktopLyricPlacement.h"
 #include "ui/controls/TDDCheckedButton.h"
 #include "ui/lyrics/TDDLrcShow.h"
+#include "ui/windows/MainWindowPorts.h"
 #include "ui/windows/TQorDeskTopLrc.h"
 #include "ui/windows/TQorDlrcButton.h"
 #include "ui/windows/TQorLrc.h"
@@ -22,6 +25,13 @@ namespace velmo {
 void TQorMain::CreateDesktopLyrics() {
     deskTopLrc_ = std::make_unique<TQorDeskTopLrc>();
     forms_.Add(deskTopLrc_.get());
+    if (const std::string notice = deskTopLrc_->PlacementNotice(); !notice.empty()) {
+        // Told once, when the window is up, beside whatever start-up had to say.
+        QTimer::singleShot(0, this, [this, notice] {
+            const std::string shown = lbl_stack->text().toStdString();
+            ports_->ShowNotice(shown.empty() ? notice : shown + "；" + notice);
+        });
+    }
     dlrcButton_ = std::make_unique<TQorDlrcButton>(*deskTopLrc_);
     TQorDlrcButton& bar = *dlrcButton_;
     bar.OnOffset = [this](int deltaMs) {
@@ -46,7 +56,7 @@ void TQorMain::CreateDesktopLyrics() {
 void TQorMain::RestoreStripPosition(TDKConfig& config) {
     std::vector<WindowRect> screens;
     for (const QScreen* s : QGuiApplication::screens()) {
-        const QRect g = s->geometry();
+        const QRect g = s->availableGeometry();
         screens.push_back({g.x(), g.y(), g.width(), g.height()});
     }
     const std::optional<StripPosition> p = RestorableStripPosition(

@@ -15,6 +15,7 @@
 #include "ui/controls/TDDButton.h"
 #include "ui/forms/TPanel.h"
 #include "ui/share/ShareBrowser.h"
+#include "ui/share/ShareLinkGate.h"
 #include "ui/share/ShareLinkRules.h"
 #include "ui/share/ShareResultList.h"
 #include "ui/share/ShareResultModel.h"
@@ -22,10 +23,18 @@
 
 namespace velmo {
 
+namespace {
+
+// Hit reports are counts, not worth a thread each while the server is slow to answer.
+constexpr int kMaxHitsInFlight = 4;
+
+}  // namespace
+
 TQorShare::TQorShare()
     : TSkinnedWindow(kDesignWidth, kDesignHeight),
       results_(std::make_unique<ShareResultModel>()),
-      search_(std::make_unique<ShareSearchFlow>(*results_)) {
+      search_(std::make_unique<ShareSearchFlow>(*results_)),
+      gate_(std::make_unique<ShareLinkGate>()) {
     setObjectName("Velmo SHARE");
     setWindowTitle("Velmo - 分享平台");
     CreateButtons();
@@ -67,8 +76,8 @@ void TQorShare::CreatePageArea() {
     spl1->setStretchFactor(1, 0);
     spl1->setSizes({kDesignHeight, 0});
     box->addWidget(spl1);
-    Minweb->OnBeforeNavigate = [this](const std::string& url) {
-        return MinWebBeforeNavigate2(url);
+    Minweb->OnBeforeNavigate = [this](const PageNavigation& navigation) {
+        return MinWebBeforeNavigate2(navigation);
     };
 }
 
@@ -114,6 +123,7 @@ void TQorShare::SetOnlineServices(WorkerRegistry& workers, MainThread& main,
                                   std::shared_ptr<MusicSearch> search, std::string serverHost) {
     workers_ = &workers;
     serverHost_ = std::move(serverHost);
+    gate_->SetServerHost(serverHost_);
     search_->SetServices(workers, main, std::move(search));
 }
 
@@ -139,8 +149,20 @@ void TQorShare::dvt1ColumnClick(const QModelIndex& index) {
     search_->CellClick(index);
 }
 
-bool TQorShare::MinWebBeforeNavigate2(const std::string& url) {
-    const ShareNavigation route = RouteShareNavigation(url);
+bool TQorShare::MinWebBeforeNavigate2(const PageNavigation& navigation) {
+    const ShareNavigation route = RouteShareNavigation(navigation.url);
+    if (route.action == ShareNavigationAction::Navigate)
+        return false;
+    if (route.action != ShareNavigationAction::Ignore) {
+        const ShareLinkGate::Verdict verdict =
+            gate_->Judge(route, navigation, ShareLinkGate::Clock::now());
+        if (!verdict.notice.empty())
+            Tell(verdict.notice);
+        if (!verdict.obey) {
+            Trace("ShareLinkRefused", route.link);
+            return true;
+        }
+    }
     switch (route.action) {
         case ShareNavigationAction::Navigate:
             return false;
@@ -170,10 +192,14 @@ void TQorShare::SongLinkClicked(const std::string& link) {
 }
 
 void TQorShare::ReportHit(const std::string& id) {
-    if (!workers_ || serverHost_.empty())
+    if (!workers_ || serverHost_.empty() || *hitsInFlight_ >= kMaxHitsInFlight)
         return;
     // The id comes from a web page: encoded, it cannot add to or end the query.
-    TGetThr::Start(*workers_, ServerUrl(serverHost_, "/mpost/hot.asp?id=" + UrlEncode(id)), {});
+    const WorkerRegistry::Id started =
+        TGetThr::Start(*workers_, ServerUrl(serverHost_, "/mpost/hot.asp?id=" + UrlEncode(id)),
+                       [inFlight = hitsInFlight_](const HttpReply&) { --*inFlight; });
+    if (started != 0)
+        ++*hitsInFlight_;
 }
 
 void TQorShare::RevealList() {

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "core/online/OnlineSong.h"
+#include "ui/share/PageView.h"
 #include "ui/windows/SkinnedWindow.h"
 
 class QLineEdit;
@@ -20,6 +21,7 @@ namespace velmo {
 class MainThread;
 class MusicSearch;
 class ShareBrowser;
+class ShareLinkGate;
 class ShareResultList;
 class ShareResultModel;
 class ShareSearchFlow;
@@ -62,8 +64,9 @@ class TQorShare : public TSkinnedWindow {
     void OpenStartPage(const std::string& url);
 
     // What the page view does with an address before opening it; true: cancelled (a
-    // player link, handled here).
-    bool MinWebBeforeNavigate2(const std::string& url);
+    // player link: handled here when the server's own page asked for it, at a person's
+    // pace; refused otherwise).
+    bool MinWebBeforeNavigate2(const PageNavigation& navigation);
 
     void btn_SearchClick();
     void btn_PreviousClick();
@@ -106,8 +109,11 @@ class TQorShare : public TSkinnedWindow {
 
     std::unique_ptr<ShareResultModel> results_;
     std::unique_ptr<ShareSearchFlow> search_;
+    std::unique_ptr<ShareLinkGate> gate_;
     WorkerRegistry* workers_ = nullptr;
     std::string serverHost_;
+    // Hit reports still on their way, shared with their completions; more are not sent.
+    std::shared_ptr<int> hitsInFlight_ = std::make_shared<int>(0);
 };
 
 }  // namespace velmo
