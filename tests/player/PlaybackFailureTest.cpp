@@ -57,6 +57,7 @@ TEST(PlaybackFailure, TheReasonIsShownTheEntryMarkedAndTheNextPlaysASecondLater)
         {detailOf(AudioError::FileFormat), "不是音频文件或已损坏：1.mp3"},
         {detailOf(AudioError::Implausible), "不是音频文件或已损坏：1.mp3"},
         {detailOf(AudioError::FileOpen), "无法读取文件：1.mp3"},
+        {detailOf(AudioError::Position), "音轨超出了文件的长度（CUE 文件与音频不符）：1.mp3"},
         {kNetworkFailure, "无法连接：1.mp3"},
     };
     for (const Case& c : cases) {
