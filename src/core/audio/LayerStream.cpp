@@ -34,7 +34,7 @@ LayerStream::LayerStream(const LayerStream& predecessor, double endSeconds)
       download_(nullptr),
       equalizer_(predecessor.outputRate_),
       continuation_(true) {
-    rangeStart_ = predecessor.rangeEnd_;
+    rangeStart_ = predecessor.rangeEnd();
     rangeEnd_ = endSeconds >= 0 && endSeconds > rangeStart_ ? endSeconds : -1;
     rangeFrames_ = rangeEnd_ >= 0 ? framesOf(rangeEnd_) - framesOf(rangeStart_) : -1;
 }
@@ -65,7 +65,13 @@ bool LayerStream::setRange(double startSeconds, double endSeconds) {
     return true;
 }
 
+double LayerStream::rangeEnd() const {
+    std::lock_guard lock(mutex_);
+    return rangeEnd_;
+}
+
 double LayerStream::lengthSeconds() const {
+    std::lock_guard lock(mutex_);
     if (rangeEnd_ >= 0)
         return rangeEnd_ - rangeStart_;
     if (info_.durationSeconds < 0)

@@ -51,7 +51,7 @@ class LayerStream {
     // from the range's start. False when the decoder cannot get there.
     bool setRange(double startSeconds, double endSeconds);
     // Where the range ends in the track, in seconds; < 0 when it goes to the end.
-    double rangeEnd() const { return rangeEnd_; }
+    double rangeEnd() const;
     // The length of what the stream plays, in seconds; < 0 when not known (a live stream).
     double lengthSeconds() const;
     // A continuation still waiting for its predecessor's decoder.
