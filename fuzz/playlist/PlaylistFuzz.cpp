@@ -38,7 +38,8 @@ bool SameEntries(const velmo::TDDPlaylistItems& a, const velmo::TDDPlaylistItems
         const velmo::TDDPlaylistItem& x = *a.Items(i);
         const velmo::TDDPlaylistItem& y = *b.Items(i);
         if (x.FileName != y.FileName || x.Title != y.Title || x.Artist != y.Artist ||
-            x.Caption != y.Caption || x.ISURL != y.ISURL || x.LongTime != y.LongTime)
+            x.Caption != y.Caption || x.ISURL != y.ISURL || x.LongTime != y.LongTime ||
+            x.CueTrack != y.CueTrack || x.CueStart != y.CueStart || x.CueEnd != y.CueEnd)
             return false;
     }
     return true;

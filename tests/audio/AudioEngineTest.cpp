@@ -150,7 +150,8 @@ TEST_F(EngineTest, StartsAFileWithItsLengthBitrateAndFilter) {
     EXPECT_EQ(engine->GetLength(), 62500);
     EXPECT_EQ(engine->Bitrate(), 128);
     EXPECT_EQ(engine->Url(), dir.file("long.wav"));
-    EXPECT_EQ(engine->Filter(), E::kFilterBase + audio.layer().ExtraFormatPatterns());
+    EXPECT_EQ(engine->Filter(),
+              E::kFilterBase + audio.layer().ExtraFormatPatterns() + E::kCueSheetPattern);
     EXPECT_NE(engine->Filter().find(";*.flac"), std::string::npos);
     EXPECT_TRUE(engine->OutputNotice().empty());
 }

@@ -68,3 +68,36 @@ TEST(Settings, PatternOutsideRangeIsSequentialAndWrittenBackAsZero) {
                   "  </Window>\n"
                   "</MainConfig>\n");
 }
+
+TEST(Settings, LoudnessAndResumeAreKeptAndOddValuesFallBack) {
+    test::TempDir dir;
+    {
+        TDKConfig config(dir.file("Velmo.xml"), kConfigRoot);
+        const PlaybackSettings fresh = ReadPlaybackSettings(config);
+        EXPECT_EQ(fresh.replayGainMode, 1) << "track by default";
+        EXPECT_EQ(fresh.preampDb, 0);
+        EXPECT_TRUE(fresh.resume) << "on by default";
+        EXPECT_EQ(fresh.resumeIndex, -1);
+        WritePlaybackSettings(config, {2, -6, false, 4, "/m/专辑.flac", 61234});
+    }
+    {
+        TDKConfig config(dir.file("Velmo.xml"), kConfigRoot);
+        const PlaybackSettings s = ReadStartupSettings(config, dir.path()).playback;
+        EXPECT_EQ(s.replayGainMode, 2);
+        EXPECT_EQ(s.preampDb, -6);
+        EXPECT_FALSE(s.resume);
+        EXPECT_EQ(s.resumeIndex, 4);
+        EXPECT_EQ(s.resumePath, "/m/专辑.flac");
+        EXPECT_EQ(s.resumeMs, 61234);
+        config.WriteInteger("Window/REPLAYGAIN", "MODE", 9);
+        config.WriteInteger("Window/REPLAYGAIN", "PREAMP", 40);
+        config.WriteString("Window/RESUME", "PATH", "");
+        config.WriteInteger("Window/RESUME", "POS", -5);
+    }
+    TDKConfig config(dir.file("Velmo.xml"), kConfigRoot);
+    const PlaybackSettings s = ReadPlaybackSettings(config);
+    EXPECT_EQ(s.replayGainMode, 1);
+    EXPECT_EQ(s.preampDb, 15);
+    EXPECT_EQ(s.resumeIndex, -1) << "no path: nothing to go on with";
+    EXPECT_EQ(s.resumeMs, 0);
+}

@@ -67,7 +67,8 @@ TEST_F(MainWindowTest, AddAndPlayShowsTitleStateAndTime) {
     EXPECT_EQ(window->WMCMDPLAY(51, 0), 0);
     EXPECT_EQ(window->lbl_stack->text(), "播放中");
     EXPECT_TRUE(window->btn_play->Checked());
-    EXPECT_EQ(window->lbl_title->ScrollText(), "无题 - ") << "no title tag: the file name";
+    // No title tag: the file name, without the " - " of an entry without an artist.
+    EXPECT_EQ(window->lbl_title->ScrollText(), "无题");
     EXPECT_TRUE(window->plst_list->isVisible());
     EXPECT_FALSE(window->pnl_1->isVisible());
     EXPECT_TRUE(WaitFor([&] { return window->lbl_time->text() == "00:01/00:01"; }));

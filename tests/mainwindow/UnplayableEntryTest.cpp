@@ -79,7 +79,8 @@ TEST_F(MainWindowTest, AnEntryThatCannotBePlayedSaysWhyIsGreyedAndTheNextPlays) 
         ASSERT_TRUE(WaitFor([&] { return window->plst_list->Items().Items(0)->PlayFailed; }));
         EXPECT_EQ(window->lbl_stack->text().toStdString(), c.status);
         EXPECT_FALSE(window->btn_play->Checked());
-        EXPECT_EQ(window->lbl_title->ScrollText(), window->plst_list->Items().Items(0)->Caption);
+        EXPECT_EQ(window->lbl_title->ScrollText(),
+                  std::string(ShownCaption(*window->plst_list->Items().Items(0))));
         // A second later the next entry plays; the failed one stays in the list, greyed.
         ASSERT_TRUE(WaitFor([&] { return State() == TAudioEngine::kPlaying; }));
         EXPECT_EQ(window->plst_list->CurrentItem(), 1);

@@ -57,6 +57,7 @@ TEST(PlaybackFailure, TheReasonIsShownTheEntryMarkedAndTheNextPlaysASecondLater)
         {detailOf(AudioError::FileFormat), "不是音频文件或已损坏：1.mp3"},
         {detailOf(AudioError::Implausible), "不是音频文件或已损坏：1.mp3"},
         {detailOf(AudioError::FileOpen), "无法读取文件：1.mp3"},
+        {detailOf(AudioError::Position), "音轨超出了文件的长度（CUE 文件与音频不符）：1.mp3"},
         {kNetworkFailure, "无法连接：1.mp3"},
     };
     for (const Case& c : cases) {
@@ -67,7 +68,7 @@ TEST(PlaybackFailure, TheReasonIsShownTheEntryMarkedAndTheNextPlaysASecondLater)
         rig.FailCurrent(c.detail);
         EXPECT_EQ(rig.view.stateText, c.text);
         // The title names the entry that failed, not the one that played before.
-        EXPECT_EQ(rig.view.title, "t1 - ");
+        EXPECT_EQ(rig.view.title, "t1");
         EXPECT_FALSE(rig.view.playChecked);
         EXPECT_TRUE(rig.entry(1).PlayFailed);
         EXPECT_EQ(rig.playlist.Count(), 3);  // kept: the file may come back
@@ -183,7 +184,7 @@ TEST(PlaybackFailure, TagsArrivingLaterRetitleOnlyTheTrackThatPlays) {
     TDDPlaylistItem& playing = *rig.playlist.entries.Items(0);
     playing.Caption = "标题 - 歌手";
     rig.controller.EntryTagsChanged(rig.entry(1).Id());
-    EXPECT_EQ(rig.view.title, "t0 - ");
+    EXPECT_EQ(rig.view.title, "t0");
     rig.controller.EntryTagsChanged(playing.Id());
     EXPECT_EQ(rig.view.title, "标题 - 歌手");
 }

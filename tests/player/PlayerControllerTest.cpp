@@ -3,6 +3,7 @@
 #include <array>
 
 #include "core/base/Files.h"
+#include "core/player/AddedFile.h"
 #include "core/player/PlayerController.h"
 #include "core/player/TickPace.h"
 #include "player/PlayerFakes.h"
@@ -36,6 +37,11 @@ struct Rig {
 };
 
 const std::array<float, 522> kSilence{};
+
+struct ResumeCase {
+    int index;
+    const char* path;
+};
 
 }  // namespace
 
@@ -154,7 +160,9 @@ TEST(PlayerController, PlayingReportDrivesTheWindowAndTheOtherParts) {
     rig.controller.Hooks.sendPlayReport = [&](const TDDPlaylistItem&) { ++reports; };
     rig.controller.OnStateChange(EngineState::kPlaying);
     EXPECT_EQ(eq, 1);
-    EXPECT_EQ(rig.view.title, "t1 - ");
+    // The entry has no artist: the title shows without the caption's trailing " - ".
+    EXPECT_EQ(rig.view.title, "t1");
+    EXPECT_EQ(rig.playlist.entries.Items(1)->Caption, "t1 - ");
     EXPECT_EQ(rig.view.positionMax, 185);
     EXPECT_EQ(rig.view.stateText, "播放中");
     EXPECT_TRUE(rig.view.playChecked);
@@ -361,4 +369,184 @@ TEST(PlayerController, PlaylistRoundTripAndDamagedFileNotice) {
     EXPECT_TRUE(broken.controller.SavePlaylist());
     ASSERT_EQ(broken.view.notices.size(), 2u);
     EXPECT_NE(broken.view.notices[1].find("Broken.pls.bad-"), std::string::npos);
+}
+
+TEST(PlayerController, ACueTrackPlaysItsPartAndTheEngineLearnsWhatFollows) {
+    Rig rig;
+    rig.playlist.AddEntries(4);
+    // Entries 1 and 2 are tracks of one rip; entry 3 is a network song.
+    for (int i : {1, 2}) {
+        TDDPlaylistItem& e = *rig.playlist.entries.Items(i);
+        e.FileName = "/m/rip.flac";
+        e.CueTrack = i;
+        e.CueStart = i == 1 ? 0 : 200.5;
+        e.CueEnd = i == 1 ? 200.5 : -1;
+    }
+    rig.playlist.entries.Items(3)->ISURL = true;
+    rig.playlist.SetCurrentItem(1);
+    rig.controller.PlayPause();
+    ASSERT_EQ(rig.engine.requests.size(), 1u);
+    EXPECT_EQ(rig.engine.calls.back(), "Play /m/rip.flac");
+    EXPECT_EQ(rig.engine.requests[0].rangeStart, 0);
+    EXPECT_EQ(rig.engine.requests[0].rangeEnd, 200.5);
+    EXPECT_EQ(rig.engine.requests[0].gainMode, ReplayGainMode::Track);
+
+    // What the play mode plays when the track ends, as the end itself would.
+    struct Case {
+        PlayMode mode;
+        int current;
+        int expected;  // -1: nothing (the end of the list, a stream, stop after track)
+    } cases[] = {
+        {PlayMode::Sequential, 1, 2},  {PlayMode::Sequential, 2, -1},  // a stream next
+        {PlayMode::Sequential, 3, -1}, {PlayMode::LoopList, 3, 0},
+        {PlayMode::LoopList, -1, 0},   {PlayMode::RepeatOne, 2, 2},
+        {PlayMode::RepeatOne, -1, 0},  {PlayMode::StopAfterTrack, 0, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << static_cast<int>(c.mode) << " at " << c.current);
+        rig.controller.Mode = c.mode;
+        rig.playlist.owner.Fields.CurrentItem = c.current;
+        std::string name;
+        PlayRequest request;
+        const bool known = rig.controller.UpcomingTrack(name, request);
+        ASSERT_EQ(known, c.expected >= 0);
+        if (!known)
+            continue;
+        const TDDPlaylistItem& next = *rig.playlist.entries.Items(c.expected);
+        EXPECT_EQ(name, next.FileName);
+        EXPECT_EQ(request.rangeStart, next.CueStart);
+        EXPECT_EQ(request.rangeEnd, next.IsCueTrack() ? next.CueEnd : -1);
+        // The end then plays exactly what was announced.
+        rig.engine.state = EngineState::kEnded;
+        rig.engine.requests.clear();
+        rig.engine.calls.clear();
+        rig.controller.OnEnd(EngineState::kEnded);
+        ASSERT_EQ(rig.engine.requests.size(), 1u);
+        EXPECT_EQ(rig.engine.calls.back(), "Play " + name);
+        EXPECT_TRUE(rig.engine.requests[0].samePart(request));
+    }
+}
+
+TEST(PlayerController, AlbumGainAsksAboutTheNeighbours) {
+    Rig rig;
+    rig.playlist.AddEntries(4);
+    for (int i : {2, 3}) {
+        rig.playlist.entries.Items(i)->FileName = "/m/rip.ape";
+        rig.playlist.entries.Items(i)->CueTrack = i;
+    }
+    rig.controller.GainMode = ReplayGainMode::Album;
+    rig.controller.PreampDb = 3;
+    struct Case {
+        int index;
+        bool albumContext;
+        std::vector<std::string> neighbours;
+    } cases[] = {
+        {0, false, {"/m/1.mp3"}},
+        {1, false, {"/m/0.mp3", "/m/rip.ape"}},
+        {2, true, {"/m/1.mp3"}},  // the next track of the same rip: the same album
+        {3, true, {}},
+    };
+    for (const Case& c : cases) {
+        rig.playlist.SetCurrentItem(c.index);
+        rig.engine.requests.clear();
+        rig.controller.ItemDoubleClicked();
+        ASSERT_EQ(rig.engine.requests.size(), 1u);
+        const PlayRequest& r = rig.engine.requests[0];
+        EXPECT_EQ(r.albumContext, c.albumContext) << c.index;
+        EXPECT_EQ(r.albumNeighbours, c.neighbours) << c.index;
+        EXPECT_EQ(r.gainMode, ReplayGainMode::Album);
+        EXPECT_EQ(r.preampDb, 3);
+    }
+}
+
+TEST(PlayerController, ResumeSavesThePlayingLocalEntryAndStartsItThereOnce) {
+    Rig rig;
+    rig.playlist.AddEntries(3);
+    rig.playlist.entries.Items(2)->ISURL = true;
+    // Saved at exit: what plays or pauses, where the listener is; never a stream.
+    struct Case {
+        int current;
+        int state;
+        bool saved;
+    } cases[] = {
+        {1, EngineState::kPlaying, true},  {1, EngineState::kPaused, true},
+        {1, EngineState::kStopped, false}, {1, EngineState::kEnded, false},
+        {2, EngineState::kPlaying, false}, {-1, EngineState::kPlaying, false},
+    };
+    for (const Case& c : cases) {
+        rig.playlist.owner.Fields.CurrentItem = c.current;
+        rig.engine.state = c.state;
+        rig.engine.position = 61234;
+        const auto point = rig.controller.ResumePointNow();
+        ASSERT_EQ(point.has_value(), c.saved) << c.current << " " << c.state;
+        if (point) {
+            EXPECT_EQ(point->index, 1);
+            EXPECT_EQ(point->path, "/m/1.mp3");
+            EXPECT_EQ(point->positionMs, 61234);
+        }
+    }
+
+    // After a restart: the entry is current, and its first play begins there.
+    Rig next;
+    next.playlist.AddEntries(3);
+    next.playlist.entries.Items(2)->ISURL = true;
+    next.controller.ApplyResumePoint({1, "/m/1.mp3", 61234});
+    EXPECT_EQ(next.playlist.CurrentItem(), 1);
+    next.controller.PlayPause();
+    ASSERT_EQ(next.engine.requests.size(), 1u);
+    EXPECT_EQ(next.engine.calls.back(), "Play /m/1.mp3");
+    EXPECT_EQ(next.engine.requests[0].startAtMs, 61234);
+    next.engine.state = EngineState::kEnded;
+    next.controller.PlayPause();  // played again: from the start
+    EXPECT_EQ(next.engine.requests.back().startAtMs, 0);
+
+    // A point whose entry moved or went, or a stream, is not used.
+    for (const ResumeCase& c :
+         std::initializer_list<ResumeCase>{{0, "/m/1.mp3"}, {7, "/m/1.mp3"}, {2, "/m/2.mp3"}}) {
+        Rig other;
+        other.playlist.AddEntries(3);
+        other.playlist.entries.Items(2)->ISURL = true;
+        other.controller.ApplyResumePoint({c.index, c.path, 5000});
+        EXPECT_EQ(other.playlist.CurrentItem(), -1) << c.index;
+        other.playlist.SetCurrentItem(2);
+        other.controller.PlayPause();
+        EXPECT_EQ(other.engine.requests.back().startAtMs, 0);
+    }
+}
+
+TEST(PlayerController, ASheetAddedToPlayPlaysItsFirstTrackOnceRead) {
+    Rig rig;
+    test::TempDir dir;
+    rig.controller.PlaylistFile = dir.file("Default.pls");
+    std::vector<TPlaylistItemId> reads;
+    rig.controller.Hooks.readTags = [&](TPlaylistItemId id, const std::string&) {
+        reads.push_back(id);
+    };
+    rig.controller.AddAndPlay("/music/专辑.cue");
+    ASSERT_EQ(reads.size(), 1u);
+    EXPECT_EQ(rig.engine.calls, std::vector<std::string>{"Stop"}) << "nothing to play yet";
+    // The reader turned the entry into two tracks; the first keeps the entry's id.
+    TAddedFile sheet;
+    sheet.sheet = true;
+    sheet.tracks = {{"/music/专辑.flac", "一", "", 1, 0, 10, 10},
+                    {"/music/专辑.flac", "二", "", 2, 10, -1, 5}};
+    ApplyAddedFile(rig.playlist.entries, reads[0], "/music/专辑.cue", sheet, true);
+    rig.controller.EntryTagsChanged(reads[0], true);
+    EXPECT_EQ(rig.playlist.CurrentItem(), 0);
+    EXPECT_EQ(rig.engine.calls.back(), "Play /music/专辑.flac");
+    EXPECT_EQ(rig.engine.requests.back().rangeEnd, 10);
+
+    // A FLAC added to play may hold a sheet too; when it holds none it plays whole.
+    rig.engine.calls.clear();
+    rig.controller.AddAndPlay("/music/single.flac");
+    EXPECT_EQ(rig.engine.calls, std::vector<std::string>{"Stop"});
+    rig.controller.EntryTagsChanged(reads.back(), false);
+    EXPECT_EQ(rig.engine.calls.back(), "Play /music/single.flac");
+    EXPECT_FALSE(rig.engine.requests.back().hasRange());
+
+    // A whole file that plays and turns out to be an album starts again as track 1.
+    rig.engine.state = EngineState::kPlaying;
+    rig.engine.calls.clear();
+    rig.controller.EntryTagsChanged(reads.back(), true);
+    EXPECT_EQ(rig.engine.calls, (std::vector<std::string>{"Stop", "Play /music/single.flac"}));
 }

@@ -12,7 +12,10 @@ namespace velmo::test {
 
 class FakeEngine : public PlayerEngine {
   public:
-    void Play(const std::string& name) override { calls.push_back("Play " + name); }
+    void Play(const std::string& name, const PlayRequest& request) override {
+        calls.push_back("Play " + name);
+        requests.push_back(request);
+    }
     void Stop() override {
         calls.push_back("Stop");
         state = EngineState::kStopped;
@@ -26,6 +29,7 @@ class FakeEngine : public PlayerEngine {
     int State() const override { return state; }
 
     std::vector<std::string> calls;
+    std::vector<PlayRequest> requests;  // of each Play, in order
     int state = EngineState::kStopped;
     int position = 0;
     int length = 0;

@@ -8,8 +8,10 @@
 using namespace velmo;
 
 namespace {
-TTags FakeTags(const std::string& path) {
-    return TTags{"title of " + path, "", "", 0.001};
+TAddedFile FakeTags(const std::string& path) {
+    TAddedFile file;
+    file.tags = TTags{"title of " + path, "", "", 0.001};
+    return file;
 }
 }  // namespace
 
@@ -27,8 +29,8 @@ TEST(TagFiller, ChunksArriveInOrderOnTheMainThreadWithProgress) {
         jobs,
         [&](const std::vector<TagFiller::Result>& chunk) {
             onMain = onMain && loop.isMainThread();
-            for (const auto& [job, tags] : chunk) {
-                EXPECT_EQ(tags.Title, "title of " + job.path);
+            for (const auto& [job, file] : chunk) {
+                EXPECT_EQ(file.tags.Title, "title of " + job.path);
                 applied.push_back(job.id);
             }
         },

@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "core/playlist/LengthFormat.h"
 #include "core/playlist/LocalFileEntry.h"
 
 using namespace velmo;
@@ -57,6 +58,44 @@ TEST(LocalFileEntry, TagsArrivingLaterReplaceTheFileNameTitle) {
     EXPECT_EQ(e.Caption, "Title - Artist");
     EXPECT_EQ(e.LongTime, 0.002);
     EXPECT_EQ(e.Alum, "") << "only catalogue entries carry an album";
+}
+
+TEST(LocalFileEntry, AnEntryWithoutArtistShowsItsTitleAlone) {
+    struct Case {
+        const char* title;
+        const char* artist;
+        const char* shown;
+    } cases[] = {
+        {"zero", "", "zero"},
+        {"song", "singer", "song - singer"},
+        {"dash - ", "", "dash - "},  // a title that ends so itself keeps it
+        {"blank", "  ", "blank"},
+    };
+    for (const Case& c : cases) {
+        TDDPlaylistItem item;
+        item.Title = c.title;
+        item.Artist = c.artist;
+        item.Caption = MakeCaption(c.title, c.artist);
+        EXPECT_EQ(ShownCaption(item), c.shown) << c.title;
+        EXPECT_EQ(item.Caption, std::string(c.title) + " - " + c.artist);
+    }
+}
+
+TEST(LocalFileEntry, AKnownLengthNeverShowsAsNothing) {
+    constexpr double kMsPerDay = 86400000.0;
+    struct Case {
+        double ms;
+        const char* shown;
+    } cases[] = {
+        {0, "00:00"},  // not known yet
+        {1, "00:01"},  // a click of a file is still a track
+        {999, "00:01"},
+        {1000, "00:01"},
+        {61500, "01:01"},
+        {65 * 60000.0, "05:00"},  // minutes within the hour, as the column has always shown
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(FormatEntryLength(c.ms / kMsPerDay, "nn:ss"), c.shown) << c.ms;
 }
 
 }  // namespace

@@ -250,6 +250,7 @@ AudioHandle AudioLayer::OpenFileStream(const std::string& path) {
     auto decoder = Decoder::open(std::move(source), rate_, Decoder::Limits{}, error);
     if (!decoder)
         return fail(error, AudioHandle{0});
+    ++decodersOpened_;
     return addStream(std::make_shared<LayerStream>(std::move(decoder), rate_));
 }
 
@@ -294,6 +295,7 @@ AudioHandle AudioLayer::OpenUrlStream(const std::string& url, DownloadCallback o
         if (wanted > 0)
             download->waitForBytes(wanted - 1);
         netSource->startPlaying();
+        ++decodersOpened_;
         return addStream(std::make_shared<LayerStream>(std::move(decoder), rate_));
     }
     return fail(AudioError::FileFormat, AudioHandle{0});
@@ -319,6 +321,43 @@ void AudioLayer::freeAllStreams() {
         FreeStream(h);
 }
 
+bool AudioLayer::SetStreamRange(AudioHandle stream, double startSeconds, double endSeconds) {
+    auto s = findStream(stream);
+    if (!s)
+        return false;
+    const double duration = s->info().durationSeconds;
+    if (!(startSeconds >= 0) || (duration >= 0 && startSeconds > duration))
+        return fail(AudioError::Position, false);
+    if (!s->setRange(startSeconds, endSeconds))
+        return fail(AudioError::Position, false);
+    return succeed(true);
+}
+
+AudioHandle AudioLayer::ContinueStream(AudioHandle stream, double endSeconds) {
+    auto s = findStream(stream);
+    if (!s)
+        return 0;
+    if (s->rangeEnd() < 0 || s->downloads())
+        return fail(AudioError::NotAvailable, AudioHandle{0});
+    return addStream(std::make_shared<LayerStream>(*s, endSeconds));
+}
+
+bool AudioLayer::ChainStream(AudioHandle stream, AudioHandle next) {
+    auto s = findStream(stream);
+    if (!s)
+        return false;
+    std::shared_ptr<LayerStream> n;
+    if (next) {
+        n = findStream(next);
+        if (!n)
+            return false;
+        if (n == s || n->run() == LayerStream::Run::Playing)
+            return fail(AudioError::IllegalParam, false);
+    }
+    s->setSuccessor(std::move(n));
+    return succeed(true);
+}
+
 std::int64_t AudioLayer::StreamFileSize(AudioHandle stream) {
     auto s = findStream(stream);
     return s ? s->announcedSize() : -1;
@@ -329,9 +368,10 @@ std::int64_t AudioLayer::StreamLengthBytes(AudioHandle stream) {
     if (!s)
         return -1;
     const Decoder::Info& info = s->info();
-    if (info.durationSeconds < 0)
+    const double seconds = s->lengthSeconds();
+    if (seconds < 0)
         return fail(AudioError::NotAvailable, std::int64_t{-1});
-    return std::llround(info.durationSeconds * info.sourceRate) * bytesPerFrame(info);
+    return std::llround(seconds * info.sourceRate) * bytesPerFrame(info);
 }
 
 double AudioLayer::BytesToSeconds(AudioHandle stream, std::int64_t bytes) {
@@ -372,13 +412,28 @@ bool AudioLayer::SeekStreamBytes(AudioHandle stream, std::int64_t bytes) {
         return fail(AudioError::Position, false);
     const double seconds =
         static_cast<double>(bytes / bytesPerFrame(info)) / static_cast<double>(info.sourceRate);
-    if (info.durationSeconds >= 0 && seconds > info.durationSeconds)
+    if (const double length = s->lengthSeconds(); length >= 0 && seconds > length)
         return fail(AudioError::Position, false);
     if (!s->seek(seconds))
         return fail(AudioError::Position, false);
     if (auto m = mixer())
         m->streamDiscarded(s.get());
     return succeed(true);
+}
+
+bool AudioLayer::SetStreamGain(AudioHandle stream, float gain) {
+    auto s = findStream(stream);
+    if (!s)
+        return false;
+    if (!(gain >= 0) || !std::isfinite(gain))
+        return fail(AudioError::IllegalParam, false);
+    s->setGain(gain);
+    return succeed(true);
+}
+
+bool AudioLayer::StreamPlaying(AudioHandle stream) {
+    auto s = findStream(stream);
+    return s && s->run() == LayerStream::Run::Playing;
 }
 
 bool AudioLayer::PlayStream(AudioHandle stream, bool restart) {
@@ -465,6 +520,17 @@ AudioHandle AudioLayer::OnStreamEnd(AudioHandle stream, std::function<void()> ca
     s->addEndCallback(std::move(callback));
     const std::uint32_t serial = nextSync_++ & 0x3FFFFFFF;
     return succeed((static_cast<std::uint32_t>(HandleKind::Sync) << 30) | (serial ? serial : 1));
+}
+
+bool AudioLayer::OnStreamNearEnd(AudioHandle stream, double seconds,
+                                 std::function<void()> callback) {
+    auto s = findStream(stream);
+    if (!s)
+        return false;
+    if (s->lengthSeconds() < 0)
+        return fail(AudioError::NotAvailable, false);
+    s->onNearEnd(std::max(seconds, 0.0), std::move(callback));
+    return succeed(true);
 }
 
 bool AudioLayer::ReadSpectrum(AudioHandle stream, std::span<float, kSpectrumBins> bins) {

@@ -92,6 +92,20 @@ class AudioLayer {
                               std::stop_token cancel = {});
     bool FreeStream(AudioHandle stream);
 
+    // Plays only `startSeconds` to `endSeconds` of the stream's track (< 0: to its end),
+    // from the range's start: a track of a cue sheet. Positions, lengths and seeks then
+    // count from the range's start. Before the stream plays.
+    bool SetStreamRange(AudioHandle stream, double startSeconds, double endSeconds);
+    // A stream that goes on from where `stream`'s range ends to `endSeconds` of the same
+    // track (< 0: to its end) with `stream`'s own decoder, which it takes over when it
+    // follows `stream` (ChainStream): nothing is opened and not a frame is lost. It cannot
+    // play otherwise. Fails for a stream whose range goes to the end of its track.
+    AudioHandle ContinueStream(AudioHandle stream, double endSeconds);
+    // `next` starts on the frame after `stream`'s last one, in the same block, without a
+    // gap; 0 takes back what was chained. `stream` still reports its end when that is
+    // heard. `next` must not play yet.
+    bool ChainStream(AudioHandle stream, AudioHandle next);
+
     // The file's size, or the size the server announced (0 when none); -1 on failure.
     std::int64_t StreamFileSize(AudioHandle stream);
     // Positions and lengths count bytes of the decoded stream in its own format: 16-bit
@@ -107,6 +121,10 @@ class AudioLayer {
     bool PauseStream(AudioHandle stream);
     bool StopStream(AudioHandle stream);
     bool SetStreamVolume(AudioHandle stream, float volume);  // 0..1
+    // A factor the stream's sound is scaled by with its volume (a loudness correction).
+    bool SetStreamGain(AudioHandle stream, float gain);
+    // Whether the stream is playing now (a successor once it has followed its predecessor).
+    bool StreamPlaying(AudioHandle stream);
 
     // A new flat peaking band on the stream; returns its effect handle.
     AudioHandle AddEqualizerBand(AudioHandle stream, int priority);
@@ -116,6 +134,10 @@ class AudioLayer {
     // `callback` runs on the layer's output thread when the listener has heard the end
     // of the stream. It must not free the stream or wait for another thread.
     AudioHandle OnStreamEnd(AudioHandle stream, std::function<void()> callback);
+    // `callback` runs once on the layer's output thread when the stream's sound is
+    // rendered to within `seconds` of its end (again after a seek back). It must not free
+    // the stream or wait for another thread. Not for a stream of unknown length.
+    bool OnStreamNearEnd(AudioHandle stream, double seconds, std::function<void()> callback);
 
     // The spectrum of what the listener hears now (see Spectrum.h).
     bool ReadSpectrum(AudioHandle stream, std::span<float, kSpectrumBins> bins);
@@ -128,6 +150,8 @@ class AudioLayer {
     bool OutputSettled() const;
     // The chosen device (null until it is chosen).
     OutputDevice* Output();
+    // How many decoders the layer has opened (files and network streams alike).
+    std::uint64_t DecodersOpened() const { return decodersOpened_; }
 
   private:
     std::shared_ptr<LayerStream> findStream(AudioHandle stream);
@@ -157,6 +181,7 @@ class AudioLayer {
     std::atomic<int> prebufferPercent_{0};
     std::atomic<int> timeoutMs_{5000};
     std::atomic<std::uint32_t> nextSync_{1};
+    std::atomic<std::uint64_t> decodersOpened_{0};
     HandleTable<LayerStream> streams_{HandleKind::Stream};
     HandleTable<EffectRef> effects_{HandleKind::Effect};
 };

@@ -40,12 +40,24 @@ TTags AudioTagReader::ReadTags(const std::string& fileName) {
 }
 
 TTags AudioTagReader::ReadTagsQuick(const std::string& fileName) {
+    return readQuick(fileName, nullptr);
+}
+
+TTags AudioTagReader::ReadTagsQuick(const std::string& fileName, FileExtras& extras) {
+    return readQuick(fileName, &extras);
+}
+
+TTags AudioTagReader::readQuick(const std::string& fileName, FileExtras* extras) {
     TTags tags;
+    if (extras)
+        *extras = FileExtras();
     // The tag library opens whatever it is given and would wait for ever on a pipe.
     if (CheckLocalFile(fileName) != AudioError::Ok)
         return tags;
     FileTags file;
-    if (!loader_.readTags(fileName, true, file))
+    const bool read = extras ? loader_.readExtras(fileName, true, file, *extras)
+                             : loader_.readTags(fileName, true, file);
+    if (!read)
         return ReadTags(fileName);  // let the decoder decide whether it is a track at all
     // What the decoder would refuse is no track here either.
     if (file.hasProperties && !Decoder::PlausibleFormat(file.sampleRate, file.channels))
@@ -55,6 +67,27 @@ TTags AudioTagReader::ReadTagsQuick(const std::string& fileName) {
     takeTexts(file, tags);
     tags.Length = static_cast<float>(file.lengthMs / 86400000.0);
     return tags;
+}
+
+ReplayGainValues AudioTagReader::ReadReplayGain(const std::string& fileName, std::string* album) {
+    if (album)
+        album->clear();
+    if (CheckLocalFile(fileName) != AudioError::Ok)
+        return {};
+    FileTags tags;
+    FileExtras extras;
+    if (!loader_.readExtras(fileName, false, tags, extras))
+        return {};
+    if (album)
+        *album = std::move(tags.album);
+    return ReplayGainOf(extras);
+}
+
+std::string AudioTagReader::ReadAlbum(const std::string& fileName) {
+    if (CheckLocalFile(fileName) != AudioError::Ok)
+        return {};
+    FileTags tags;
+    return loader_.readTags(fileName, false, tags) ? std::move(tags.album) : std::string();
 }
 
 }  // namespace velmo

@@ -8,6 +8,8 @@
 
 #include <string>
 
+#include "core/audio/DecoderBackend.h"
+#include "core/audio/ReplayGain.h"
 #include "core/base/Tags.h"
 
 namespace velmo {
@@ -27,8 +29,17 @@ class AudioTagReader final : public TagReader {
     // at once uses this: it is several times faster, and a track's exact length replaces
     // it when the track first plays.
     TTags ReadTagsQuick(const std::string& fileName);
+    // The same, with the file's extras (a cue sheet kept inside it, loudness corrections)
+    // from the same reading.
+    TTags ReadTagsQuick(const std::string& fileName, FileExtras& extras);
+    // A file's loudness corrections, and its album tag into `album` when asked.
+    ReplayGainValues ReadReplayGain(const std::string& fileName, std::string* album = nullptr);
+    // A file's album tag ("" when it has none or cannot be read).
+    std::string ReadAlbum(const std::string& fileName);
 
   private:
+    TTags readQuick(const std::string& fileName, FileExtras* extras);
+
     AudioLayer& layer_;
     DecoderLoader& loader_;
 };

@@ -7,9 +7,11 @@
 // nothing may throw across it.
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/audio/Decoder.h"
 
@@ -17,7 +19,7 @@ namespace velmo {
 
 // Raised whenever the table or the types it passes change: a module of another build is
 // then refused instead of being called with a layout it does not know.
-inline constexpr int kDecoderInterfaceVersion = 3;
+inline constexpr int kDecoderInterfaceVersion = 4;
 
 // Turns the bytes of an 8-bit tag field into UTF-8. False when it could not (the tag
 // library's own Latin-1 reading is then kept).
@@ -44,6 +46,27 @@ struct FileTags {
     int lengthMs = 0;  // 0: not known from the headers
 };
 
+// A track of a FLAC file's CUESHEET block: its number and where its INDEX 01 lies.
+struct CueBlockTrack {
+    int number = 0;
+    std::uint64_t startSample = 0;
+};
+
+// What else a file's tags carry for the player: loudness corrections and a cue sheet kept
+// inside the file. Texts as the tags spell them (UTF-8), "" when a file has none.
+struct FileExtras {
+    std::string trackGain;  // REPLAYGAIN_TRACK_GAIN ("-6.20 dB"), any tag kind
+    std::string trackPeak;
+    std::string albumGain;
+    std::string albumPeak;
+    std::string r128TrackGain;  // Opus: R128_TRACK_GAIN (Q7.8 dB, to -23 LUFS)
+    std::string r128AlbumGain;
+    std::string cueSheet;  // a CUESHEET tag (Vorbis comment, APE item): a sheet's text
+    // A FLAC file's CUESHEET block (offsets in samples at `sampleRate`).
+    std::vector<CueBlockTrack> cueBlock;
+    int sampleRate = 0;
+};
+
 struct DecoderBackend {
     int interfaceVersion;
     std::unique_ptr<Decoder> (*open)(std::unique_ptr<ByteSource> source, int outputRate,
@@ -62,6 +85,10 @@ struct DecoderBackend {
     // readTags does.
     bool (*readCoverArt)(const char* fileName, std::size_t maxBytes, std::string& bytes,
                          std::string& mimeType) noexcept;
+    // readTags, and from the same reading the file's extras. False, with both left
+    // empty, when the tag library cannot read the file.
+    bool (*readExtras)(const char* fileName, bool withProperties, FileTags& tags,
+                       FileExtras& extras) noexcept;
 };
 
 // The entry point: the table, or null when `options` asks for another interface version.

@@ -53,8 +53,21 @@ bool readCoverArt(const char* fileName, std::size_t maxBytes, std::string& bytes
     return false;
 }
 
+bool readExtras(const char* fileName, bool withProperties, FileTags& tags,
+                FileExtras& extras) noexcept {
+    try {
+        if (fileName && ReadFileExtras(fileName, withProperties, tags, extras))
+            return true;
+    } catch (...) {
+        // As readTags.
+    }
+    tags = FileTags();
+    extras = FileExtras();
+    return false;
+}
+
 constexpr DecoderBackend kBackend{kDecoderInterfaceVersion, &openDecoder, &hasDemuxer, &readTags,
-                                  &readCoverArt};
+                                  &readCoverArt, &readExtras};
 
 }  // namespace
 }  // namespace velmo

@@ -103,7 +103,8 @@ const DecoderBackend* DecoderLoader::loadModule(const std::string& path) {
     const DecoderOptions options = optionsForBackend();
     const DecoderBackend* backend = entry(&options);
     if (!backend || backend->interfaceVersion != kDecoderInterfaceVersion || !backend->open ||
-        !backend->hasDemuxer || !backend->readTags || !backend->readCoverArt) {
+        !backend->hasDemuxer || !backend->readTags || !backend->readCoverArt ||
+        !backend->readExtras) {
         error_ = path + " belongs to another build of the player";
         return nullptr;
     }
@@ -136,6 +137,14 @@ bool DecoderLoader::readCoverArt(const std::string& fileName, std::size_t maxByt
     mimeType.clear();
     const DecoderBackend* decoder = backend();
     return decoder && decoder->readCoverArt(fileName.c_str(), maxBytes, bytes, mimeType);
+}
+
+bool DecoderLoader::readExtras(const std::string& fileName, bool withProperties, FileTags& tags,
+                               FileExtras& extras) {
+    tags = FileTags();
+    extras = FileExtras();
+    const DecoderBackend* decoder = backend();
+    return decoder && decoder->readExtras(fileName.c_str(), withProperties, tags, extras);
 }
 
 std::string DecoderLoader::extraFormatPatterns() {

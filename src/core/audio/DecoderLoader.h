@@ -49,6 +49,9 @@ class DecoderLoader {
     // The file's embedded picture (see DecoderBackend::readCoverArt). Waits as open does.
     bool readCoverArt(const std::string& fileName, std::size_t maxBytes, std::string& bytes,
                       std::string& mimeType);
+    // The same with the file's extras (see DecoderBackend::readExtras).
+    bool readExtras(const std::string& fileName, bool withProperties, FileTags& tags,
+                    FileExtras& extras);
     // The open-file filter's extra patterns. Never waits for the module: before it has
     // loaded every container the decoder may accept is listed, afterwards those it has.
     std::string extraFormatPatterns();

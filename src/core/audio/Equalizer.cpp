@@ -81,6 +81,20 @@ void Equalizer::process(float* samples, std::size_t frames) {
     RunCascade(active, count, samples, frames);
 }
 
+void Equalizer::continueFrom(const Equalizer& other) {
+    const std::size_t count = std::min(bands_.size(), other.bands_.size());
+    for (std::size_t i = 0; i < count; ++i) {
+        Band& b = bands_[i];
+        const Band& o = other.bands_[i];
+        if (!b.active || !o.active || b.params.centreHz != o.params.centreHz ||
+            b.params.bandwidthSemitones != o.params.bandwidthSemitones ||
+            b.params.gainDb != o.params.gainDb)
+            continue;
+        std::copy(std::begin(o.filter.z1), std::end(o.filter.z1), std::begin(b.filter.z1));
+        std::copy(std::begin(o.filter.z2), std::end(o.filter.z2), std::begin(b.filter.z2));
+    }
+}
+
 void Equalizer::reset() {
     for (Band& b : bands_) {
         b.filter.z1[0] = b.filter.z1[1] = 0;

@@ -37,6 +37,9 @@ class Equalizer {
     void process(float* samples, std::size_t frames);
     // Forgets the filter history (after a seek, so the old sound does not ring on).
     void reset();
+    // Takes over the history of `other`'s bands where they are set alike, so that sound
+    // that goes on from `other`'s into this equalizer's rings on without a seam.
+    void continueFrom(const Equalizer& other);
 
   private:
     struct Band {

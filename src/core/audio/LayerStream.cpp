@@ -1,5 +1,6 @@
 #include "core/audio/LayerStream.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <utility>
@@ -26,7 +27,75 @@ LayerStream::LayerStream(std::unique_ptr<Decoder> decoder, int outputRate)
       decoder_(std::move(decoder)),
       equalizer_(outputRate) {}
 
+LayerStream::LayerStream(const LayerStream& predecessor, double endSeconds)
+    : info_(predecessor.info_),
+      announcedSize_(predecessor.announcedSize_),
+      outputRate_(predecessor.outputRate_),
+      download_(nullptr),
+      equalizer_(predecessor.outputRate_),
+      continuation_(true) {
+    rangeStart_ = predecessor.rangeEnd();
+    rangeEnd_ = endSeconds >= 0 && endSeconds > rangeStart_ ? endSeconds : -1;
+    rangeFrames_ = rangeEnd_ >= 0 ? framesOf(rangeEnd_) - framesOf(rangeStart_) : -1;
+}
+
 LayerStream::~LayerStream() = default;
+
+std::int64_t LayerStream::framesOf(double seconds) const {
+    return std::llround(seconds * outputRate_);
+}
+
+bool LayerStream::setRange(double startSeconds, double endSeconds) {
+    std::lock_guard lock(mutex_);
+    if (freed_ || !decoder_ || !(startSeconds >= 0))
+        return false;
+    if (startSeconds > 0 && !decoder_->seek(startSeconds))
+        return false;
+    rangeStart_ = startSeconds;
+    rangeEnd_ = endSeconds > startSeconds ? endSeconds : -1;
+    // Counted from the track's start, so that a continuation starting at this range's
+    // end frame finds the decoder exactly there.
+    rangeFrames_ = rangeEnd_ >= 0 ? framesOf(rangeEnd_) - framesOf(rangeStart_) : -1;
+    equalizer_.reset();
+    appliedVolume_ = -1;
+    streamFrame_ = 0;
+    timeline_.reset(0, renderIndex_);
+    endDeviceFrame_ = -1;
+    armNearEndLocked();
+    return true;
+}
+
+double LayerStream::rangeEnd() const {
+    std::lock_guard lock(mutex_);
+    return rangeEnd_;
+}
+
+double LayerStream::lengthSeconds() const {
+    std::lock_guard lock(mutex_);
+    if (rangeEnd_ >= 0)
+        return rangeEnd_ - rangeStart_;
+    if (info_.durationSeconds < 0)
+        return -1;
+    return std::max(info_.durationSeconds - rangeStart_, 0.0);
+}
+
+bool LayerStream::waitsForDecoder() const {
+    std::lock_guard lock(mutex_);
+    return !decoder_;
+}
+
+std::int64_t LayerStream::endFrameLocked() const {
+    if (rangeFrames_ >= 0)
+        return rangeFrames_;
+    if (info_.durationSeconds < 0)
+        return -1;
+    return framesOf(info_.durationSeconds) - framesOf(rangeStart_);
+}
+
+void LayerStream::armNearEndLocked() {
+    nearEndArmed_ = nearEndCallback_ != nullptr;
+    nearEndDue_ = false;
+}
 
 LayerStream::Run LayerStream::run() const {
     std::lock_guard lock(mutex_);
@@ -35,7 +104,9 @@ LayerStream::Run LayerStream::run() const {
 
 void LayerStream::play(bool restart) {
     std::lock_guard lock(mutex_);
-    if (freed_)
+    // A continuation cannot play before it has its predecessor's decoder; a stream that
+    // handed its decoder on still plays, to be heard to its end.
+    if (freed_ || (!decoder_ && !handedOver_))
         return;
     recent_.prepare();
     if (restart || run_ == Run::Ended)
@@ -66,10 +137,14 @@ bool LayerStream::seek(double seconds) {
 }
 
 bool LayerStream::seekLocked(double seconds) {
-    if (!decoder_->seek(seconds))
+    if (!decoder_ || !decoder_->seek(rangeStart_ + seconds))
         return false;
     equalizer_.reset();
-    streamFrame_ = std::llround(seconds * outputRate_);
+    appliedVolume_ = -1;
+    streamFrame_ = framesOf(rangeStart_ + seconds) - framesOf(rangeStart_);
+    const std::int64_t end = endFrameLocked();
+    if (nearEndCallback_ && (end < 0 || streamFrame_ < end - nearEndFrames_))
+        armNearEndLocked();
     timeline_.reset(streamFrame_, renderIndex_);
     recent_.clear();
     endDeviceFrame_ = -1;
@@ -103,6 +178,27 @@ void LayerStream::setVolume(float volume) {
     volume_ = volume;
 }
 
+void LayerStream::setGain(float gain) {
+    gain_ = gain;
+}
+
+void LayerStream::setSuccessor(std::shared_ptr<LayerStream> next) {
+    if (next) {
+        // Here rather than on the mixer thread at the joint.
+        std::lock_guard nextLock(next->mutex_);
+        next->recent_.prepare();
+    }
+    std::lock_guard lock(mutex_);
+    successor_ = std::move(next);
+}
+
+void LayerStream::onNearEnd(double seconds, std::function<void()> callback) {
+    std::lock_guard lock(mutex_);
+    nearEndFrames_ = std::max<std::int64_t>(framesOf(seconds), 0);
+    nearEndCallback_ = std::move(callback);
+    armNearEndLocked();
+}
+
 void LayerStream::spectrum(std::int64_t playedDeviceFrames,
                            std::span<float, kSpectrumBins> bins) const {
     std::array<float, kSpectrumSize> mono;
@@ -119,8 +215,16 @@ void LayerStream::pcm16(std::int64_t playedDeviceFrames, std::span<std::int16_t>
 }
 
 void LayerStream::addEndCallback(std::function<void()> callback) {
-    std::lock_guard lock(callbackMutex_);
-    endCallbacks_.push_back(std::move(callback));
+    bool heard = false;
+    {
+        std::lock_guard calls(callbackMutex_);
+        endCallbacks_.push_back(callback);
+        std::lock_guard lock(mutex_);
+        heard = run_ == Run::Ended && !freed_;
+    }
+    // A successor as short as a blink may have been heard to its end before anyone asked.
+    if (heard)
+        callback();
 }
 
 void LayerStream::noteEffectHandle(std::uint32_t handle) {
@@ -135,9 +239,12 @@ std::vector<std::uint32_t> LayerStream::takeEffectHandles() {
 
 std::int64_t LayerStream::render(float* out, std::int64_t frames, std::int64_t deviceFrame) {
     std::lock_guard lock(mutex_);
-    if (run_ != Run::Playing || freed_)
+    if (run_ != Run::Playing || freed_ || !decoder_)
         return 0;
-    const std::int64_t n = decoder_->read(out, frames);
+    std::int64_t wanted = frames;
+    if (rangeFrames_ >= 0)
+        wanted = std::clamp<std::int64_t>(rangeFrames_ - streamFrame_, 0, frames);
+    const std::int64_t n = wanted > 0 ? decoder_->read(out, wanted) : 0;
     if (n > 0) {
         equalizer_.process(out, static_cast<std::size_t>(n));
         applyVolume(out, n);
@@ -146,13 +253,77 @@ std::int64_t LayerStream::render(float* out, std::int64_t frames, std::int64_t d
         streamFrame_ += n;
         renderIndex_ += n;
     }
-    if (n < frames && decoder_->ended() && endDeviceFrame_ < 0)
+    const bool rangeDone = rangeFrames_ >= 0 && streamFrame_ >= rangeFrames_;
+    const bool trackDone = n < wanted && decoder_->ended();
+    if ((rangeDone || trackDone) && endDeviceFrame_ < 0)
         endDeviceFrame_ = deviceFrame + n;
+    if (nearEndArmed_) {
+        const std::int64_t end = endFrameLocked();
+        if (endDeviceFrame_ >= 0 || (end >= 0 && streamFrame_ >= end - nearEndFrames_)) {
+            nearEndArmed_ = false;
+            nearEndDue_ = true;
+        }
+    }
     return n;
 }
 
+std::shared_ptr<LayerStream> LayerStream::startSuccessor() {
+    std::shared_ptr<LayerStream> next;
+    {
+        std::lock_guard lock(mutex_);
+        if (!successor_ || run_ != Run::Playing || endDeviceFrame_ < 0)
+            return nullptr;
+        next = std::move(successor_);
+    }
+    // Nothing locks a successor and then its predecessor, so the two locks cannot cross.
+    std::scoped_lock both(mutex_, next->mutex_);
+    if (next->freed_ || (next->continuation_ && !decoder_))
+        return nullptr;
+    next->beginAfterLocked(*this);
+    return next->run_ == Run::Playing ? next : nullptr;
+}
+
+void LayerStream::beginAfterLocked(LayerStream& from) {
+    if (continuation_ && !decoder_) {
+        decoder_ = std::move(from.decoder_);
+        from.handedOver_ = true;
+        streamFrame_ = 0;
+        timeline_.reset(0, renderIndex_);
+    }
+    if (!decoder_)
+        return;
+    // The sound goes on as if it were one stream: the filters ring on from where they
+    // were and the volume starts where it stood, gliding to this stream's own.
+    equalizer_.continueFrom(from.equalizer_);
+    appliedVolume_ = from.appliedVolume_;
+    endDeviceFrame_ = -1;
+    run_ = Run::Playing;
+}
+
+void LayerStream::runNearEndCallback() {
+    std::function<void()> callback;
+    {
+        std::lock_guard lock(mutex_);
+        if (!nearEndDue_ || freed_)
+            return;
+        nearEndDue_ = false;
+        callback = nearEndCallback_;
+    }
+    std::lock_guard calls(callbackMutex_);
+    {
+        std::lock_guard lock(mutex_);
+        if (freed_)
+            return;
+    }
+    if (callback)
+        callback();
+}
+
 void LayerStream::applyVolume(float* samples, std::int64_t frames) {
-    const float target = volume_;
+    const float target = volume_ * gain_;
+    // Sound that starts from silence (a start, a seek) starts at its level.
+    if (appliedVolume_ < 0)
+        appliedVolume_ = target;
     if (target == appliedVolume_) {
         if (target != 1.0f)
             ScaleSamples(samples, static_cast<std::size_t>(frames * 2), target);

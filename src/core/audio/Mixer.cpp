@@ -12,6 +12,7 @@ Mixer::Mixer(std::unique_ptr<OutputDevice> device, OutputFormat format)
       mix_(static_cast<std::size_t>(kBlockFrames * format.channels)),
       part_(static_cast<std::size_t>(kBlockFrames * format.channels)) {
     snapshot_.reserve(16);
+    started_.reserve(4);
     thread_ = std::jthread([this](std::stop_token stop) { run(stop); });
 }
 
@@ -123,6 +124,8 @@ void Mixer::run(std::stop_token stop) {
             snapshot_.assign(streams_.begin(), streams_.end());
         }
         mixBlock(device_->writtenFrames());
+        for (const auto& stream : snapshot_)
+            stream->runNearEndCallback();
         activity_ = Activity::Writing;
         const bool written = device_->write(mix_.data(), kBlockFrames);
         activity_ = Activity::Running;
@@ -162,16 +165,33 @@ std::int64_t Mixer::endLeftToHear() const {
     return earliest;
 }
 
+std::int64_t Mixer::renderChain(LayerStream& stream, float* target, std::int64_t deviceFrame) {
+    std::int64_t n = stream.render(target, kBlockFrames, deviceFrame);
+    // A stream that ends inside the block hands the rest of it to its successor, which
+    // starts on the very next frame.
+    LayerStream* current = &stream;
+    while (n < kBlockFrames) {
+        std::shared_ptr<LayerStream> next = current->startSuccessor();
+        if (!next)
+            break;
+        n += next->render(target + n * format_.channels, kBlockFrames - n, deviceFrame + n);
+        current = next.get();
+        started_.push_back(std::move(next));
+    }
+    return n;
+}
+
 void Mixer::mixBlock(std::int64_t deviceFrame) {
     const auto samples = static_cast<std::size_t>(kBlockFrames * format_.channels);
     // The first stream renders straight into the mix (most of the time it is the only
     // one); the others are added to it.
     std::size_t filled = 0;
+    started_.clear();
     for (const auto& stream : snapshot_) {
         const bool first = filled == 0;
         float* target = first ? mix_.data() : part_.data();
-        const auto n = static_cast<std::size_t>(stream->render(target, kBlockFrames, deviceFrame) *
-                                                format_.channels);
+        const auto n =
+            static_cast<std::size_t>(renderChain(*stream, target, deviceFrame) * format_.channels);
         if (first) {
             filled = n;
             continue;
@@ -186,6 +206,16 @@ void Mixer::mixBlock(std::int64_t deviceFrame) {
     }
     std::fill(mix_.begin() + static_cast<std::ptrdiff_t>(filled),
               mix_.begin() + static_cast<std::ptrdiff_t>(samples), 0.0f);
+    if (!started_.empty()) {
+        // Successors play on from the next block as streams of their own.
+        {
+            std::lock_guard lock(mutex_);
+            for (const auto& next : started_)
+                if (std::find(streams_.begin(), streams_.end(), next) == streams_.end())
+                    streams_.push_back(next);
+        }
+        snapshot_.insert(snapshot_.end(), started_.begin(), started_.end());
+    }
     // A boosted equalizer can go past full scale; the device would wrap or clip anyway.
     ClampSamples(mix_.data(), filled);
 }

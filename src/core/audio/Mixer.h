@@ -1,7 +1,8 @@
 #pragma once
-// The layer's own output thread: every block it renders the playing streams, adds them
-// up, writes the sum to the output device (which paces it in real time) and tells the
-// streams whose last frame has now been heard. With nothing playing it sleeps. The device
+// The layer's own output thread: every block it renders the playing streams (a stream
+// that ends inside the block followed by its successor), adds them up, writes the sum to
+// the output device (which paces it in real time) and tells the streams whose last frame
+// has now been heard. With nothing playing it sleeps. The device
 // decides how often the thread wakes: it takes several blocks at a time when its buffer
 // has room for them, so short blocks keep pauses and seeks quick without waking often.
 
@@ -59,6 +60,8 @@ class Mixer {
     bool anyPlayingLocked() const;
     bool anyOtherPlayingLocked(const LayerStream* stream) const;
     void mixBlock(std::int64_t deviceFrame);
+    // Renders `stream` into a block, and its successors after its end; the frame count.
+    std::int64_t renderChain(LayerStream& stream, float* target, std::int64_t deviceFrame);
     void reportEnds();
     std::int64_t endLeftToHear() const;
 
@@ -72,6 +75,7 @@ class Mixer {
 
     // Mixer thread only; sized once so that a block allocates nothing.
     std::vector<std::shared_ptr<LayerStream>> snapshot_;
+    std::vector<std::shared_ptr<LayerStream>> started_;  // successors started this block
     std::vector<float> mix_;
     std::vector<float> part_;
     std::jthread thread_;

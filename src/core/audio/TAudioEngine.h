@@ -10,6 +10,15 @@
 // network address goes on to connect, and its failure keeps the detail 5 that the player
 // retries on.
 //
+// Play may ask for a part of a file (a track of a cue sheet), a place to begin, and the
+// tags' loudness correction (PlayRequest). A few seconds before a track ends the engine
+// asks its owner what comes next (UpcomingTrack); a local file is then opened ahead (the
+// next track of the same file is not opened at all: its stream goes on with the same
+// decoder) and follows the track on the next frame. The reports are the same as ever:
+// the end when the listener hears it, then, when the owner plays that very track, its
+// start. The stream opened ahead is taken instead of opening the track again; anything
+// else the owner plays replaces it.
+//
 // Every operation and every callback but OnDownload belongs to the main thread.
 
 #include <array>
@@ -20,9 +29,12 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "core/audio/AudioLayer.h"
 #include "core/audio/AudioTagReader.h"
+#include "core/audio/PlayRequest.h"
 #include "core/base/MainThread.h"
 #include "core/base/Tags.h"
 #include "core/base/Timer.h"
@@ -52,9 +64,12 @@ class TAudioEngine final : public TagReader {
     static constexpr std::array<int, kBands> kCentres = {80,   170,  310,   600,   1000,
                                                          3000, 6000, 10000, 12000, 14000};
     static constexpr float kBandwidthSemitones = 5.0f;
-    // The open-file dialog's filter before the decoder's extra formats.
+    // How long before a track's end the next one is asked for and opened.
+    static constexpr double kLookAheadSeconds = 5.0;
+    // The open-file dialog's filter before the decoder's extra formats, and after them.
     static constexpr const char* kFilterBase =
         "所有音乐|*.mp1;*.mp2;*.mp3;*.wav;*.ogg;*.mod;*.s3m;*.it;*.umx;*.mo3;*.mtm;*.xm;*.aif";
+    static constexpr const char* kCueSheetPattern = ";*.cue";
 
     using Gains = std::array<int, kBands>;
     using StateHandler = std::function<void(int state)>;
@@ -76,7 +91,8 @@ class TAudioEngine final : public TagReader {
     TAudioEngine(const TAudioEngine&) = delete;
     TAudioEngine& operator=(const TAudioEngine&) = delete;
 
-    void Play(const std::string& name);
+    void Play(const std::string& name) { Play(name, PlayRequest()); }
+    void Play(const std::string& name, const PlayRequest& request);
     void Stop();
     void Pause();
     void Resume();
@@ -88,6 +104,12 @@ class TAudioEngine final : public TagReader {
     void ApplyEqualizer();
     // Any thread.
     TTags ReadTags(const std::string& fileName) override;
+    // The loudness correction of the playing track (and of the one opened ahead) follows
+    // a new mode or pre-amp at once.
+    void SetReplayGain(ReplayGainMode mode, double preampDb);
+    // What UpcomingTrack answers may have changed (the play mode, the list): asked again
+    // when the track is already near its end.
+    void UpcomingChanged();
 
     int State() const { return state_; }
     // The tick comes every `periods` times kTickMs; 0 stops it while nothing it drives
@@ -101,7 +123,8 @@ class TAudioEngine final : public TagReader {
     // whose generation this no longer answers belongs to a stream that is gone.
     std::uint64_t StreamGeneration() const { return streamGeneration_; }
     int Bitrate() const { return bitrate_; }
-    // The open-file filter: the fixed text and the decoder's extra formats. Worked out when
+    // The open-file filter: the fixed text, the decoder's extra formats and cue sheets
+    // (which the owner turns into their tracks; Play cannot play one). Worked out when
     // first asked, never at start (the decoder loads after the first paint); until the
     // decoder has loaded it lists every format the decoder may accept.
     const std::string& Filter() const;
@@ -122,6 +145,10 @@ class TAudioEngine final : public TagReader {
     bool SamplesWanted = true;
     DownloadHandler OnDownload;
     ErrorHandler OnError;
+    // Asked on the main thread a few seconds before the playing track ends: what the
+    // owner will play when it ends (false: nothing, or nothing known). Unset: nothing is
+    // opened ahead.
+    std::function<bool(std::string& name, PlayRequest& request)> UpcomingTrack;
     // The sound server is looked for after the engine starts (it may answer late or not
     // at all): once the output is chosen and plays without sound, this gets the sentence
     // OutputNotice() then holds. Main thread.
@@ -136,14 +163,57 @@ class TAudioEngine final : public TagReader {
     std::atomic<bool> NetDownloadComplete{false};
 
   private:
+    // How loud a track's tags ask it to be.
+    struct TrackGain {
+        ReplayGainValues values;
+        bool albumContext = false;
+    };
+    // What a worker opened: the stream, or 0 with `failure` the detail the failed open
+    // reports.
+    struct Opened {
+        AudioHandle stream = 0;
+        int failure = 0;
+        TrackGain gain;
+    };
+    // A track opened ahead (or being opened) to follow the playing one.
+    struct Upcoming {
+        std::string name;
+        PlayRequest request;
+        AudioHandle stream = 0;
+        TrackGain gain;
+        bool continuation = false;  // takes over the playing stream's decoder
+        std::array<AudioHandle, kBands> fx{};
+        WorkerRegistry::Id worker = 0;  // while it is being opened
+        std::shared_ptr<std::latch> done;
+    };
+
     void initialise();
     void outputChosen(bool usable);
-    void startOpening(const std::string& name);
-    // The stream, or 0 with `failure` set to the detail the failed open reports.
-    AudioHandle openInWorker(const std::string& name, std::stop_token stop, int& failure);
-    void completeOpening(AudioHandle stream, int failure);
+    void startOpening(const std::string& name, const PlayRequest& request);
+    WorkerRegistry::Id startWorker(const std::string& name, const PlayRequest& request,
+                                   std::shared_ptr<std::latch> done, bool ahead);
+    Opened openInWorker(const std::string& name, const PlayRequest& request, std::stop_token stop);
+    // A local file's part, starting place and gain; false when the part cannot be played.
+    bool prepareLocal(AudioHandle stream, const std::string& name, const PlayRequest& request,
+                      TrackGain& gain);
+    void completeOpening(const Opened& opened);
     void startStream();
-    void onStreamEnd(std::uint64_t serial);
+    void addBands(AudioHandle stream, std::array<AudioHandle, kBands>& fx);
+    void watchStream(std::uint64_t serial);
+    float gainFactor(const TrackGain& gain, const PlayRequest& request) const;
+    // Look-ahead: the playing stream is near its end.
+    void lookAhead(std::uint64_t serial);
+    void prepareUpcoming(const std::string& name, const PlayRequest& request);
+    void completeUpcoming(std::uint64_t serial, const Opened& opened);
+    void dropUpcoming();
+    bool upcomingMatches(const std::string& name, const PlayRequest& request) const;
+    // Plays the stream opened ahead as the new track.
+    void adoptUpcoming(const std::string& name, const PlayRequest& request);
+    void startAdopted(std::uint64_t serial);
+    void takeLengthAndBitrate();
+    // The stream opened ahead, once it plays on after the track (before the owner plays it).
+    bool upcomingPlays();
+    void waitForWorkers();
     void onDownloadBlock(std::uint64_t generation, const std::uint8_t* block, std::size_t length,
                          bool complete);
     void tick();
@@ -175,6 +245,18 @@ class TAudioEngine final : public TagReader {
     mutable bool filterFinal_ = false;
     WorkerRegistry::Id openThread_ = 0;
     std::shared_ptr<std::latch> openerDone_;
+    PlayRequest request_;  // of the stream being opened or played
+    TrackGain gain_;       // of stream_
+    Upcoming upcoming_;
+    // Tells an ahead-opening worker's result apart from one that was dropped meanwhile.
+    std::uint64_t upcomingToken_ = 0;
+    std::uint64_t promotedToken_ = 0;  // the one Play took over while it was being opened
+    // Workers opening ahead, dropped ones included: they use this object until they end.
+    std::vector<std::pair<WorkerRegistry::Id, std::shared_ptr<std::latch>>> aheadWorkers_;
+    bool adoptPending_ = false;
+    bool upcomingPaused_ = false;  // paused with the track it follows
+    // The stream whose near end has come (0: none), so a change can be asked about again.
+    std::uint64_t nearEndSerial_ = 0;
     // Counts Play requests, so that an end report of an earlier stream is dropped.
     std::atomic<std::uint64_t> playSerial_{0};
     std::atomic<std::uint64_t> streamGeneration_{0};

@@ -14,5 +14,7 @@ void UseLegacyTextDecoder(LegacyTextDecoder decoder);
 
 // See DecoderBackend::readTags. May throw (memory); the entry point catches.
 bool ReadFileTags(const char* fileName, bool withProperties, FileTags& tags);
+// See DecoderBackend::readExtras. May throw (memory); the entry point catches.
+bool ReadFileExtras(const char* fileName, bool withProperties, FileTags& tags, FileExtras& extras);
 
 }  // namespace velmo

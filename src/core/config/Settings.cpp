@@ -1,5 +1,7 @@
 #include "core/config/Settings.h"
 
+#include <algorithm>
+
 #include "core/base/Files.h"
 #include "core/config/TDKConfig.h"
 
@@ -52,7 +54,31 @@ StartupSettings ReadStartupSettings(TDKConfig& config, const std::string& dataFo
     s.equalizerId = config.ReadInteger("Window/EQ", "ID", 0);
     s.skinName = ReadSkinName(config);
     s.volume = config.ReadInteger("Window/Volume", "Value", 65);
+    s.playback = ReadPlaybackSettings(config);
     return s;
+}
+
+PlaybackSettings ReadPlaybackSettings(TDKConfig& config) {
+    PlaybackSettings s;
+    const int mode = config.ReadInteger("Window/REPLAYGAIN", "MODE", s.replayGainMode);
+    s.replayGainMode = mode >= 0 && mode <= 2 ? mode : 1;
+    s.preampDb = std::clamp(config.ReadInteger("Window/REPLAYGAIN", "PREAMP", 0), -15, 15);
+    s.resume = config.ReadInteger("Window/RESUME", "ON", 1) != 0;
+    s.resumeIndex = std::max(config.ReadInteger("Window/RESUME", "INDEX", -1), -1);
+    s.resumePath = config.ReadString("Window/RESUME", "PATH", "");
+    s.resumeMs = std::max(config.ReadInteger("Window/RESUME", "POS", 0), 0);
+    if (s.resumePath.empty())
+        s.resumeIndex = -1;
+    return s;
+}
+
+void WritePlaybackSettings(TDKConfig& config, const PlaybackSettings& s) {
+    config.WriteInteger("Window/REPLAYGAIN", "MODE", s.replayGainMode);
+    config.WriteInteger("Window/REPLAYGAIN", "PREAMP", s.preampDb);
+    config.WriteInteger("Window/RESUME", "ON", s.resume ? 1 : 0);
+    config.WriteInteger("Window/RESUME", "INDEX", s.resumeIndex);
+    config.WriteString("Window/RESUME", "PATH", s.resumePath);
+    config.WriteInteger("Window/RESUME", "POS", s.resumeMs);
 }
 
 void WriteCloseSettings(TDKConfig& config, int volume, const std::string& playlistFile,

@@ -16,6 +16,20 @@ enum class PlayMode { Sequential = 0, LoopList = 1, StopAfterTrack = 2, RepeatOn
 PlayMode PlayModeFromPattern(int pattern);
 int PatternOf(PlayMode mode);
 
+// Playback beyond the basics: the loudness correction (Window/REPLAYGAIN MODE, PREAMP)
+// and going on where the last run stopped (Window/RESUME ON, and the place: INDEX, PATH,
+// POS in milliseconds).
+struct PlaybackSettings {
+    int replayGainMode = 1;  // 0 off, 1 track, 2 album
+    int preampDb = 0;        // whole dB, -15..15
+    bool resume = true;
+    int resumeIndex = -1;  // -1: nothing to go on with
+    std::string resumePath;
+    int resumeMs = 0;
+};
+PlaybackSettings ReadPlaybackSettings(TDKConfig& config);
+void WritePlaybackSettings(TDKConfig& config, const PlaybackSettings& settings);
+
 struct StartupSettings {
     PlayMode playMode = PlayMode::Sequential;
     std::string lyricFolder;  // ends with "/"
@@ -24,6 +38,7 @@ struct StartupSettings {
     int equalizerId = 0;
     std::string skinName = "Default";
     int volume = 65;
+    PlaybackSettings playback;
 };
 
 // The configuration file's name inside the data folder, and its root element.

@@ -9,7 +9,9 @@ namespace velmo {
 class AudioEnginePort final : public PlayerEngine {
   public:
     explicit AudioEnginePort(TAudioEngine& engine) : engine_(engine) {}
-    void Play(const std::string& name) override { engine_.Play(name); }
+    void Play(const std::string& name, const PlayRequest& request) override {
+        engine_.Play(name, request);
+    }
     void Stop() override { engine_.Stop(); }
     void Pause() override { engine_.Pause(); }
     void Resume() override { engine_.Resume(); }

@@ -6,6 +6,7 @@
 
 #include "core/base/Files.h"
 #include "core/base/Text.h"
+#include "core/player/AddedFile.h"
 
 namespace velmo {
 
@@ -42,6 +43,11 @@ std::vector<std::string> AudioFilesInFolder(const std::string& folder, const std
             files.push_back(it->path().native());
     }
     std::sort(files.begin(), files.end());
+    // An album ripped whole comes once, as the tracks of its cue sheet.
+    const std::vector<std::string> covered = FilesCoveredBySheets(files, filter);
+    std::erase_if(files, [&](const std::string& file) {
+        return std::binary_search(covered.begin(), covered.end(), file);
+    });
     return files;
 }
 

@@ -15,7 +15,8 @@ namespace velmo {
 bool FilterAccepts(const std::string& filter, const std::string& path);
 
 // Every file below `folder` the filter accepts, in byte order of the paths; hidden files
-// and folders are left out. Stops early, with what it found, when `stop` is requested.
+// and folders are left out, and so are audio files a cue sheet found there stands for.
+// Stops early, with what it found, when `stop` is requested.
 std::vector<std::string> AudioFilesInFolder(const std::string& folder, const std::string& filter,
                                             std::stop_token stop = {});
 

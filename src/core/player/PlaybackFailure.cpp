@@ -18,6 +18,9 @@ std::string PlaybackFailureReason(int detail) {
             return "无法读取文件";
         case AudioError::Codec:
             return "不支持这种音频格式";
+        // A track of a cue sheet that lies beyond the end of its file.
+        case AudioError::Position:
+            return "音轨超出了文件的长度（CUE 文件与音频不符）";
         // A network stream that could not be opened reports the handle error.
         case AudioError::Handle:
         case AudioError::NoNetwork:

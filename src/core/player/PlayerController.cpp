@@ -2,10 +2,13 @@
 
 #include <algorithm>
 
+#include "core/audio/NetPlaylist.h"
 #include "core/base/Text.h"
 #include "core/base/Trace.h"
+#include "core/player/AddedFile.h"
 #include "core/player/PlaybackFailure.h"
 #include "core/player/TimeText.h"
+#include "core/playlist/CueSheet.h"
 #include "core/playlist/LocalFileEntry.h"
 #include "core/playlist/PlaylistFile.h"
 #include "core/playlist/PlaylistStore.h"
@@ -33,6 +36,7 @@ TDDPlaylistItem* PlayerController::CurrentEntry() {
 void PlayerController::UserCommand() {
     failuresInARow_ = 0;
     retryTimer_->stop();
+    pendingPlayId_ = 0;
 }
 
 void PlayerController::PlayPause() {
@@ -42,8 +46,7 @@ void PlayerController::PlayPause() {
     if (engine_.State() == EngineState::kOpenFailed && playlist_.Count() > 0) {
         if (playlist_.CurrentItem() < 0)
             playlist_.SetCurrentItem(0);
-        if (TDDPlaylistItem* entry = CurrentEntry())
-            engine_.Play(entry->FileName);
+        PlayEntry(playlist_.CurrentItem());
         return;
     }
     PlayOrToggle();
@@ -57,8 +60,7 @@ void PlayerController::PlayOrToggle() {
         case EngineState::kEnded:
             if (playlist_.CurrentItem() < 0)
                 playlist_.SetCurrentItem(0);
-            if (TDDPlaylistItem* entry = CurrentEntry())
-                engine_.Play(entry->FileName);
+            PlayEntry(playlist_.CurrentItem());
             break;
         case EngineState::kPlaying:
             engine_.Pause();
@@ -106,10 +108,13 @@ void PlayerController::ItemDoubleClicked() {
         playlist_.SetCurrentItem(loadingIndex_);
         return;
     }
+    PlayCurrentEntry();
+}
+
+void PlayerController::PlayCurrentEntry() {
     UserCommand();
     engine_.Stop();
-    if (TDDPlaylistItem* entry = CurrentEntry())
-        engine_.Play(entry->FileName);
+    PlayEntry(playlist_.CurrentItem());
 }
 
 void PlayerController::ToggleMute() {
@@ -162,19 +167,137 @@ void PlayerController::AddAndPlay(const std::string& text) {
             UserCommand();
             playlist_.SetCurrentItem(entries.Count() - 1);
             engine_.Stop();
-            if (TDDPlaylistItem* current = CurrentEntry())
-                engine_.Play(current->FileName);
+            // A file that may stand for several tracks plays once it is known which.
+            if (MayHoldCueSheet(text) && Hooks.readTags)
+                pendingPlayId_ = entry.Id();
+            else
+                PlayEntry(playlist_.CurrentItem());
         }
     }
     PlaylistChanged();
 }
 
-void PlayerController::EntryTagsChanged(TPlaylistItemId id) {
+void PlayerController::EntryTagsChanged(TPlaylistItemId id, bool expanded) {
+    const int index = playlist_.Entries().IndexOfId(id);
+    if (pendingPlayId_ == id) {
+        pendingPlayId_ = 0;
+        if (index < 0)
+            return;  // a sheet that gave nothing: told by whoever read it
+        playlist_.SetCurrentItem(index);
+        engine_.Stop();
+        PlayEntry(index);
+        return;
+    }
     const TDDPlaylistItem* entry = CurrentEntry();
     const int state = engine_.State();
-    if (entry && entry->Id() == id &&
-        (state == EngineState::kPlaying || state == EngineState::kPaused))
-        view_.ShowTitle(entry->Caption);
+    if (!entry || entry->Id() != id)
+        return;
+    const bool sounding = state == EngineState::kPlaying || state == EngineState::kPaused;
+    if (expanded && (sounding || state == EngineState::kConnecting)) {
+        // The whole file plays, and it turned out to be an album: its first track plays.
+        engine_.Stop();
+        PlayEntry(index);
+        return;
+    }
+    if (sounding)
+        view_.ShowTitle(std::string(ShownCaption(*entry)));
+}
+
+void PlayerController::PlayEntry(int index) {
+    TDDPlaylistItem* entry = playlist_.Entries().Items(index);
+    if (!entry)
+        return;
+    // A sheet not yet turned into its tracks (the player closed while reading it).
+    if (IsCueSheetPath(entry->FileName) && Hooks.readTags) {
+        pendingPlayId_ = entry->Id();
+        Hooks.readTags(entry->Id(), entry->FileName);
+        return;
+    }
+    pendingPlayId_ = 0;
+    engine_.Play(entry->FileName, RequestFor(index, true));
+}
+
+PlayRequest PlayerController::RequestFor(int index, bool forPlay) {
+    PlayRequest request;
+    const TDDPlaylistItems& entries = playlist_.Entries();
+    const TDDPlaylistItem* entry = entries.Items(index);
+    if (!entry)
+        return request;
+    if (entry->IsCueTrack()) {
+        request.rangeStart = entry->CueStart;
+        request.rangeEnd = entry->CueEnd;
+    }
+    request.gainMode = GainMode;
+    request.preampDb = PreampDb;
+    if (GainMode == ReplayGainMode::Album) {
+        for (const int near : {index - 1, index + 1}) {
+            const TDDPlaylistItem* other = entries.Items(near);
+            if (!other || other->ISURL || IsHttpUrl(other->FileName))
+                continue;
+            // Tracks of one album rip are one album without asking their tags.
+            if (other->FileName == entry->FileName && other->IsCueTrack() && entry->IsCueTrack())
+                request.albumContext = true;
+            else
+                request.albumNeighbours.push_back(other->FileName);
+        }
+    }
+    if (forPlay) {
+        // Only the first play of the entry saved at exit begins where it stopped.
+        if (resumeId_ != 0 && resumeId_ == entry->Id() && !entry->ISURL &&
+            !IsHttpUrl(entry->FileName))
+            request.startAtMs = resumeMs_;
+        resumeId_ = 0;
+    }
+    return request;
+}
+
+bool PlayerController::UpcomingTrack(std::string& name, PlayRequest& request) {
+    const int count = playlist_.Count();
+    const int current = playlist_.CurrentItem();
+    if (count == 0)
+        return false;
+    int index = 0;
+    switch (Mode) {
+        case PlayMode::Sequential:
+            if (current >= count - 1)
+                return false;
+            index = current + 1;
+            break;
+        case PlayMode::LoopList:
+            index = current + 1 > count - 1 ? 0 : current + 1;
+            break;
+        case PlayMode::RepeatOne:
+            index = current < 0 ? 0 : current;
+            break;
+        case PlayMode::StopAfterTrack:
+            return false;
+    }
+    const TDDPlaylistItem* entry = playlist_.Entries().Items(index);
+    if (!entry || entry->ISURL || IsHttpUrl(entry->FileName) || IsCueSheetPath(entry->FileName))
+        return false;
+    name = entry->FileName;
+    request = RequestFor(index, false);
+    return true;
+}
+
+std::optional<PlayerController::ResumePoint> PlayerController::ResumePointNow() {
+    const int state = engine_.State();
+    const TDDPlaylistItem* entry = CurrentEntry();
+    if (!entry || (state != EngineState::kPlaying && state != EngineState::kPaused))
+        return std::nullopt;
+    // A network stream starts from its beginning whatever happened before.
+    if (entry->ISURL || IsHttpUrl(entry->FileName))
+        return std::nullopt;
+    return ResumePoint{playlist_.CurrentItem(), entry->FileName, engine_.GetPosition()};
+}
+
+void PlayerController::ApplyResumePoint(const ResumePoint& point) {
+    const TDDPlaylistItem* entry = playlist_.Entries().Items(point.index);
+    if (!entry || entry->FileName != point.path || entry->ISURL || IsHttpUrl(entry->FileName))
+        return;
+    playlist_.SetCurrentItem(point.index);
+    resumeId_ = entry->Id();
+    resumeMs_ = std::max(point.positionMs, 0);
 }
 
 PlaylistSaver& PlayerController::Saver() {
@@ -210,6 +333,8 @@ bool PlayerController::SavePlaylist() {
 void PlayerController::PlaylistChanged() {
     Saver().Changed();
     ShowPanelRule();
+    if (Hooks.upcomingChanged)
+        Hooks.upcomingChanged();
 }
 
 void PlayerController::ReportSave(const TPlaylistWriteResult& result) {
@@ -258,7 +383,7 @@ void PlayerController::OnPlaying() {
     // The current mark may have gone (previous before the first entry) while the track
     // plays on; the steps that need an entry then have none to use.
     if (entry)
-        view_.ShowTitle(entry->Caption);
+        view_.ShowTitle(std::string(ShownCaption(*entry)));
     view_.SetPositionMax(lengthMs / 1000);
     view_.ShowStateText(kPlayingText);
     failuresInARow_ = 0;
@@ -303,7 +428,7 @@ void PlayerController::OpenFailed(int detail) {
     const std::string text = PlaybackFailureText(detail, entry);
     Trace("player", "cannot play: " + text);
     if (entry) {
-        view_.ShowTitle(entry->Caption);
+        view_.ShowTitle(std::string(ShownCaption(*entry)));
         TPlaylistUpdate update(playlist_.Entries());
         entry->PlayFailed = true;
         playlist_.Entries().Changed();

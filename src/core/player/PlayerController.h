@@ -8,8 +8,14 @@
 // An entry that cannot be played is said so in the status line and marked in the list
 // (it stays: the file may come back); a second later the player goes on by the play
 // mode. After every entry has failed in a row it stops rather than go round for ever.
+//
+// Beyond that: a track of a cue sheet plays its part of the file; the tags' loudness
+// correction is asked for in the chosen mode; the engine learns what the play mode will
+// play next (UpcomingTrack) so that it can follow on without a gap; and the position a
+// previous run stopped at is where the first play of that entry begins (resume).
 
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -40,6 +46,16 @@ class PlayerController {
     PlayerHooks Hooks;
     PlayMode Mode = PlayMode::Sequential;
     std::string PlaylistFile;
+    // The loudness correction asked of the engine for every track played from now on.
+    ReplayGainMode GainMode = ReplayGainMode::Track;
+    double PreampDb = 0;
+
+    // Where the playing entry was when the player closed.
+    struct ResumePoint {
+        int index = -1;
+        std::string path;
+        int positionMs = 0;
+    };
 
     // Commands.
     void PlayPause();
@@ -47,6 +63,8 @@ class PlayerController {
     void Previous();
     // The view has made the double-clicked entry current.
     void ItemDoubleClicked();
+    // Plays the current entry from the start (a user's command).
+    void PlayCurrentEntry();
     // Mute toggled from outside the button (a control message): flips btn_sound first.
     void ToggleMute();
     // btn_sound has just changed its checked state: follow it.
@@ -57,8 +75,18 @@ class PlayerController {
     // A local file or a song link: add it and play it. A file's tags are read later, off
     // the main thread (Hooks.readTags); until then the entry shows its file name.
     void AddAndPlay(const std::string& text);
-    // The tags of an entry have arrived: show its caption if it is the track playing.
-    void EntryTagsChanged(TPlaylistItemId id);
+    // The tags of an entry have arrived: show its caption if it is the track playing. When
+    // `expanded`, it is now the first of a cue sheet's tracks (or gone): a file that was
+    // added to be played, or that plays whole, plays as that track.
+    void EntryTagsChanged(TPlaylistItemId id, bool expanded = false);
+    // What the play mode plays when the playing track ends, if it is a local file: its
+    // name and request. Asked by the engine a few seconds before the end.
+    bool UpcomingTrack(std::string& name, PlayRequest& request);
+    // The point to save at exit: the playing (or paused) local entry and its position.
+    std::optional<ResumePoint> ResumePointNow();
+    // Makes the saved entry current, when it is still where it was; its first play
+    // begins at the saved position. Call once the playlist is loaded.
+    void ApplyResumePoint(const ResumePoint& point);
     void LoadPlaylist();
     // Writes the playlist file now (at exit); false (and a notice) when it could not be
     // written.
@@ -84,6 +112,9 @@ class PlayerController {
     bool RetryPending() const { return retryTimer_->active(); }
 
   private:
+    // Plays the entry at `index` (its part, its loudness, a resume point of its own).
+    void PlayEntry(int index);
+    PlayRequest RequestFor(int index, bool forPlay);
     // The commands as the play mode uses them; the public ones are the user's, who starts
     // a new round of tries and cancels a pending skip.
     void PlayOrToggle();
@@ -122,6 +153,12 @@ class PlayerController {
     bool lyricLookupRunning_ = false;
     // Entries that failed to open one after the other since something last played.
     int failuresInARow_ = 0;
+    // An entry added to be played whose file is still being read (it may be a cue sheet,
+    // or hold one): it plays once that is known.
+    TPlaylistItemId pendingPlayId_ = 0;
+    // The entry whose first play begins at a saved position.
+    TPlaylistItemId resumeId_ = 0;
+    int resumeMs_ = 0;
 };
 
 }  // namespace velmo

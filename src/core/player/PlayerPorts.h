@@ -8,6 +8,7 @@
 #include <span>
 #include <string>
 
+#include "core/audio/PlayRequest.h"
 #include "core/base/Tags.h"
 #include "core/playlist/PlaylistItems.h"
 
@@ -27,7 +28,8 @@ inline constexpr int kOpenFailed = 1006;
 class PlayerEngine {
   public:
     virtual ~PlayerEngine() = default;
-    virtual void Play(const std::string& name) = 0;
+    // Plays `name`, the part of it and as loud as `request` says.
+    virtual void Play(const std::string& name, const PlayRequest& request) = 0;
     virtual void Stop() = 0;
     virtual void Pause() = 0;
     virtual void Resume() = 0;
@@ -94,8 +96,11 @@ struct PlayerHooks {
     std::function<void(const TDDPlaylistItem& entry)> sendPlayReport;
     std::function<void(const TDDPlaylistItem& entry)> setCacheNames;
     // Reads the tags of a local file just added as the entry `id`, off the main thread (a
-    // file may be slow, a pipe or damaged), and applies them when they arrive.
+    // file may be slow, a pipe or damaged), and applies them when they arrive (a cue
+    // sheet's tracks taking the entry's place), then calls EntryTagsChanged.
     std::function<void(TPlaylistItemId id, const std::string& path)> readTags;
+    // What follows the playing track may have changed (the play mode, the list).
+    std::function<void()> upcomingChanged;
 };
 
 }  // namespace velmo

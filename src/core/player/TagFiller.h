@@ -1,7 +1,8 @@
 #pragma once
 // Reads the tags of many newly added files on a worker, so that adding a folder never
-// freezes the window. The entries are already in the list (titled by file name); their
-// tags come back to the main thread in chunks, in the order the files were added.
+// freezes the window. The entries are already in the list (titled by file name); what was
+// read (tags, or the tracks of a cue sheet) comes back to the main thread in chunks, in
+// the order the files were added.
 
 #include <functional>
 #include <memory>
@@ -10,20 +11,20 @@
 #include <vector>
 
 #include "core/base/MainThread.h"
-#include "core/base/Tags.h"
 #include "core/base/Workers.h"
+#include "core/player/AddedFile.h"
 #include "core/playlist/PlaylistItem.h"
 
 namespace velmo {
 
 class TagFiller {
   public:
-    using Reader = std::function<TTags(const std::string& path)>;
+    using Reader = std::function<TAddedFile(const std::string& path)>;
     struct Job {
         TPlaylistItemId id;
         std::string path;
     };
-    using Result = std::pair<Job, TTags>;
+    using Result = std::pair<Job, TAddedFile>;
     // Runs on the main thread for each chunk, in order.
     using Apply = std::function<void(const std::vector<Result>& chunk)>;
     // Runs on the main thread after each chunk: files read so far of all queued files.

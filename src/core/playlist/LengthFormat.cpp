@@ -47,4 +47,11 @@ std::string FormatLength(double days, std::string_view format) {
     return out;
 }
 
+std::string FormatEntryLength(double days, std::string_view format) {
+    constexpr double kSecondInDays = 1000 / kMsPerDay;
+    if (std::isfinite(days) && days > 0 && ToMilliseconds(days) < 1000)
+        days = kSecondInDays;
+    return FormatLength(days, format);
+}
+
 }  // namespace velmo

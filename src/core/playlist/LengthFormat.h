@@ -9,5 +9,8 @@
 namespace velmo {
 
 std::string FormatLength(double days, std::string_view format);
+// The length column of an entry: as FormatLength, but a known length shorter than a
+// second shows as one second, so that only a length not yet known reads "00:00".
+std::string FormatEntryLength(double days, std::string_view format);
 
 }  // namespace velmo

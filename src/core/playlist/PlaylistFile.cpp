@@ -6,6 +6,27 @@
 
 namespace velmo {
 
+namespace {
+
+TCueRange CueRangeOf(const TDDPlaylistItem& item) {
+    return item.IsCueTrack() ? TCueRange{item.CueTrack, item.CueStart, item.CueEnd} : TCueRange{};
+}
+
+}  // namespace
+
+void ApplyPlaylistRecord(TPList&& record, TDDPlaylistItem& item) {
+    item.Caption = MakeCaption(record.Title, record.Artist);
+    item.FileName = std::move(record.Path);
+    item.Title = std::move(record.Title);
+    item.Artist = std::move(record.Artist);
+    item.LongTime = record.Ltime;
+    // LoadList only keeps records whose flag reads.
+    item.ISURL = ParseUrlFlag(record.Url).value_or(false);
+    item.CueTrack = record.Cue.track;
+    item.CueStart = record.Cue.start;
+    item.CueEnd = record.Cue.end;
+}
+
 TPlaylistReadResult ReadPlaylist(const std::string& path, TDDPlaylistItems& items) {
     TDKPlist plist(path, kPlaylistRoot);
     return ReadPlaylistFrom(plist, items);
@@ -18,14 +39,7 @@ TPlaylistReadResult ReadPlaylistFrom(TDKPlist& plist, TDDPlaylistItems& items) {
     {
         TPlaylistUpdate update(items);
         for (TPList& record : plist.TakeEntries()) {
-            TDDPlaylistItem& item = items.Add();
-            item.Caption = MakeCaption(record.Title, record.Artist);
-            item.FileName = std::move(record.Path);
-            item.Title = std::move(record.Title);
-            item.Artist = std::move(record.Artist);
-            item.LongTime = record.Ltime;
-            // LoadList only keeps records whose flag reads.
-            item.ISURL = ParseUrlFlag(record.Url).value_or(false);
+            ApplyPlaylistRecord(std::move(record), items.Add());
             ++result.added;
         }
     }
@@ -46,7 +60,7 @@ TPlaylistWriteResult WritePlaylist(const std::string& path, const TDDPlaylistIte
     for (int i = 0; i < items.Count(); ++i) {
         const TDDPlaylistItem& item = *items.Items(i);
         plist.AddEntry(kPlaylistEntryPath, item.Title, item.LongTime, item.FileName,
-                       item.ISURL ? "1" : "0", item.Artist);
+                       item.ISURL ? "1" : "0", item.Artist, CueRangeOf(item));
     }
     TPlaylistWriteResult result;
     result.ok = plist.Save();

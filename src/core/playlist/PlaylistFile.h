@@ -10,6 +10,7 @@
 namespace velmo {
 
 class TDKPlist;
+struct TPList;
 
 inline constexpr std::string_view kPlaylistRoot = "DefaultList";
 inline constexpr std::string_view kPlaylistListName = "PlayerList";
@@ -31,6 +32,11 @@ struct TPlaylistWriteResult {
     std::string keptAside;
     explicit operator bool() const { return ok; }
 };
+
+// Makes `item` the entry `record` describes: FileName, Title, Artist, Caption (Title +
+// " - " + Artist), LongTime, ISURL and, for a cue sheet's track, its place in the file.
+// Every way of loading the file reads its entries through this.
+void ApplyPlaylistRecord(TPList&& record, TDDPlaylistItem& item);
 
 // Appends one entry per entry element of `path`, in file order, inside one update:
 // FileName, Title, Artist, Caption (Title + " - " + Artist), LongTime and ISURL. A missing

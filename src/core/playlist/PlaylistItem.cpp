@@ -29,6 +29,9 @@ TDDPlaylistItem::TDDPlaylistItem(const TDDPlaylistItem& other)
       Selected(other.Selected),
       WasCurrent(other.WasCurrent),
       PlayFailed(other.PlayFailed),
+      CueTrack(other.CueTrack),
+      CueStart(other.CueStart),
+      CueEnd(other.CueEnd),
       id_(other.id_) {}
 
 TDDPlaylistItem& TDDPlaylistItem::operator=(const TDDPlaylistItem& other) {
@@ -45,6 +48,9 @@ TDDPlaylistItem& TDDPlaylistItem::operator=(const TDDPlaylistItem& other) {
     Selected = other.Selected;
     WasCurrent = other.WasCurrent;
     PlayFailed = other.PlayFailed;
+    CueTrack = other.CueTrack;
+    CueStart = other.CueStart;
+    CueEnd = other.CueEnd;
     id_ = other.id_;
     return *this;
 }
@@ -57,6 +63,15 @@ std::string MakeCaption(std::string_view title, std::string_view artist) {
     std::string caption;
     caption.reserve(title.size() + 3 + artist.size());
     caption.append(title).append(" - ").append(artist);
+    return caption;
+}
+
+std::string_view ShownCaption(const TDDPlaylistItem& item) {
+    std::string_view caption = item.Caption;
+    const std::size_t tail = 3 + item.Artist.size();
+    if (Trim(item.Artist).empty() && caption.size() >= tail &&
+        caption.substr(caption.size() - tail) == " - " + item.Artist)
+        caption.remove_suffix(tail);
     return caption;
 }
 

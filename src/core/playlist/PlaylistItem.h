@@ -42,6 +42,13 @@ class TDDPlaylistItem {
     // The last attempt to play it failed (the view greys it). The entry stays: the file
     // may come back, and the mark goes when it plays. Not kept in the playlist file.
     bool PlayFailed = false;
+    // A track of a cue sheet: the part of FileName from CueStart to CueEnd seconds
+    // (CueEnd < 0: to the end of the file). CueTrack is its number in the sheet; 0 for an
+    // entry that plays its whole file.
+    int CueTrack = 0;
+    double CueStart = 0;
+    double CueEnd = -1;
+    bool IsCueTrack() const { return CueTrack > 0; }
 
     // Stores `text` cut to kMaxStrLength bytes, never inside a UTF-8 character.
     void SetStrLength(std::string_view text);
@@ -60,5 +67,10 @@ class TDDPlaylistItem {
 
 // Title + " - " + Artist, also when Artist is empty.
 std::string MakeCaption(std::string_view title, std::string_view artist);
+
+// What the list and the title show of an entry: its Caption, without the " - " an entry
+// without an artist ends with (the Caption itself keeps it: the playlist's sort and the
+// plug-ins see it as they always have).
+std::string_view ShownCaption(const TDDPlaylistItem& item);
 
 }  // namespace velmo

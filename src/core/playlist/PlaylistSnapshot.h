@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/playlist/PlaylistItems.h"
+#include "core/playlist/TDKPlist.h"
 
 namespace velmo {
 
@@ -20,6 +21,7 @@ class TPlaylistSnapshot {
         std::string_view title, artist, path;
         bool isUrl = false;
         double ltime = 0;  // length in days
+        TCueRange cue;
     };
 
     // Copies `items`, keeping the buffers' room from the last time.
@@ -33,6 +35,7 @@ class TPlaylistSnapshot {
         std::uint32_t titleSize, artistSize, pathSize;
         bool isUrl;
         double ltime;
+        TCueRange cue;
     };
     std::string text_;
     std::vector<Row> rows_;

@@ -25,7 +25,8 @@ TPlaylistWriteResult PlaylistStore::Save(const TPlaylistSnapshot& entries) {
     plist.ClearList(kPlaylistListName);
     for (std::size_t i = 0; i < entries.size(); ++i) {
         const TPlaylistSnapshot::Entry e = entries.at(i);
-        plist.AddEntry(kPlaylistEntryPath, e.title, e.ltime, e.path, e.isUrl ? "1" : "0", e.artist);
+        plist.AddEntry(kPlaylistEntryPath, e.title, e.ltime, e.path, e.isUrl ? "1" : "0", e.artist,
+                       e.cue);
     }
     const std::string asideBefore = plist.KeptAsidePath();
     TPlaylistWriteResult result;

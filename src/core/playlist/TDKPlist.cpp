@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "core/base/Files.h"
+#include "core/base/Text.h"
 #include "core/config/XmlDocument.h"
 #include "core/playlist/PathBytes.h"
 #include "core/playlist/PlistValues.h"
@@ -15,6 +16,9 @@ namespace {
 
 constexpr const char* kDeclaredEncoding = "GB2312";
 constexpr const char* kRawPathAttribute = "RawPath";
+constexpr const char* kCueTrackAttribute = "CueTrack";
+constexpr const char* kCueStartAttribute = "CueStart";
+constexpr const char* kCueEndAttribute = "CueEnd";
 
 std::string AttributeOrEmpty(xmlNodePtr node, const char* name) {
     std::string scratch;
@@ -38,6 +42,27 @@ bool ReadLengthAndFlag(xmlNodePtr node, double& ltime, std::string& url) {
     return true;
 }
 
+// The cue track an entry element names. Attributes that do not read (a file edited by
+// hand) leave the entry playing its whole file.
+TCueRange ReadCueRange(xmlNodePtr node) {
+    std::string scratch;
+    const std::optional<std::string_view> trackText =
+        AttributeText(node, kCueTrackAttribute, scratch);
+    const std::optional<int> track = trackText ? ParseInt(*trackText) : std::nullopt;
+    if (!track || *track <= 0)
+        return {};
+    const std::optional<double> start =
+        ParseLtime(AttributeText(node, kCueStartAttribute, scratch).value_or(""));
+    if (!start || *start < 0)
+        return {};
+    TCueRange cue{*track, *start, -1};
+    const std::optional<double> end =
+        ParseLtime(AttributeText(node, kCueEndAttribute, scratch).value_or(""));
+    if (end && *end > *start)
+        cue.end = *end;
+    return cue;
+}
+
 std::optional<TPList> ReadRecord(xmlNodePtr node) {
     TPList record;
     if (!ReadLengthAndFlag(node, record.Ltime, record.Url))
@@ -53,6 +78,7 @@ std::optional<TPList> ReadRecord(xmlNodePtr node) {
         if (bytes && DisplayPath(*bytes) == record.Path)
             record.Path = std::move(*bytes);
     }
+    record.Cue = ReadCueRange(node);
     return record;
 }
 
@@ -173,7 +199,7 @@ xmlNodePtr TDKPlist::TakeSpareElement(const std::string& name) {
 
 bool TDKPlist::AddEntry(std::string_view elementPath, std::string_view title, double ltime,
                         std::string_view fileName, std::string_view urlText,
-                        std::string_view artist) {
+                        std::string_view artist, const TCueRange& cue) {
     if (HasEmptyStep(elementPath))
         return false;
     xmlNodePtr node = xmlDocGetRootElement(doc_.get());
@@ -201,15 +227,28 @@ bool TDKPlist::AddEntry(std::string_view elementPath, std::string_view title, do
     const std::string shownPath = exact ? std::string() : DisplayPath(fileName);
     const std::string rawPath = exact ? std::string() : EscapePathBytes(fileName);
     std::string safe[3];
-    const TEntryAttribute attributes[] = {
+    TEntryAttribute attributes[9] = {
         {"Path", exact ? fileName : std::string_view(shownPath)},
         {"Title", XmlSafeView(title, safe[0])},
         {"Artist", XmlSafeView(artist, safe[1])},
         {"Url", XmlSafeView(urlText, safe[2])},
         {"Ltime", ltimeText},
-        {kRawPathAttribute, rawPath},
     };
-    SetEntryAttributes(entry, attributes, exact ? 5 : 6);
+    int count = 5;
+    if (!exact)
+        attributes[count++] = {kRawPathAttribute, rawPath};
+    std::string cueText[3];
+    if (cue.track > 0) {
+        cueText[0] = std::to_string(cue.track);
+        cueText[1] = FormatLtime(cue.start);
+        attributes[count++] = {kCueTrackAttribute, cueText[0]};
+        attributes[count++] = {kCueStartAttribute, cueText[1]};
+        if (cue.end >= 0) {
+            cueText[2] = FormatLtime(cue.end);
+            attributes[count++] = {kCueEndAttribute, cueText[2]};
+        }
+    }
+    SetEntryAttributes(entry, attributes, count);
     modified_ = true;
     return true;
 }

@@ -19,6 +19,15 @@
 
 namespace velmo {
 
+// Where a cue sheet's track lies in its file (see TDDPlaylistItem::CueTrack). Written as
+// attributes after the usual ones only for such a track, so that a reader that knows
+// nothing of them still finds a whole entry (the file, the track's title and length).
+struct TCueRange {
+    int track = 0;  // 0: the entry plays its whole file
+    double start = 0;
+    double end = -1;  // < 0: to the end of the file
+};
+
 // One entry element as read.
 struct TPList {
     std::string Title;
@@ -26,6 +35,7 @@ struct TPList {
     std::string Path;
     std::string Url;   // "0"/"1" as written; ParseUrlFlag reads it
     double Ltime = 0;  // length in days
+    TCueRange Cue;
 };
 
 class TDKPlist {
@@ -53,9 +63,11 @@ class TDKPlist {
     void ForgetList(std::string_view listName);
     // Resolves `elementPath` ("PlayerList/LIST": every step but the last is found or
     // created, the last is always appended) and sets Path, Title, Artist, Url and Ltime,
-    // in that order. False when the path has an empty step.
+    // in that order, then the cue track's CueTrack, CueStart and CueEnd when `cue` names
+    // one. False when the path has an empty step.
     bool AddEntry(std::string_view elementPath, std::string_view title, double ltime,
-                  std::string_view fileName, std::string_view urlText, std::string_view artist);
+                  std::string_view fileName, std::string_view urlText, std::string_view artist,
+                  const TCueRange& cue = {});
 
     int EntryCount() const { return static_cast<int>(records_.size()); }
     // The record at `index`, or nullptr.

@@ -40,7 +40,7 @@ QColor TextColorOf(TColor32 color) {
                   static_cast<int>(BlueOf(color)));
 }
 
-QString ToQString(const std::string& text) {
+QString ToQString(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
@@ -346,11 +346,12 @@ void TDDPlaylist::DrawRow(QPainter& painter, int index, const RowColumns& column
     const int baseline = PlaylistRowBaseline(rect, columns.ink.ascent, columns.ink.descent);
     if (showNumbers_)
         painter.drawText(QPoint(row.numberX, baseline), QString::number(index + 1) + '.');
-    const QString caption = metrics.elidedText(ToQString(item.Caption), Qt::ElideRight,
+    // An entry without an artist shows its title alone.
+    const QString caption = metrics.elidedText(ToQString(ShownCaption(item)), Qt::ElideRight,
                                                std::max(row.caption.Width(), 0));
     painter.drawText(QPoint(row.caption.Left, baseline), caption);
     if (showLength_) {
-        const QString length = ToQString(FormatLength(item.LongTime, timeFormat_));
+        const QString length = ToQString(FormatEntryLength(item.LongTime, timeFormat_));
         painter.drawText(QPoint(row.length.Right - metrics.horizontalAdvance(length), baseline),
                          length);
     }

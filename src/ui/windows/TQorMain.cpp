@@ -228,6 +228,7 @@ void TQorMain::ReadConfiguration() {
     values_.PlaylistFile = s.playlistFile;
     values_.EqualizerId = s.equalizerId;
     values_.SkinName = s.skinName;
+    playback_ = s.playback;
     CreateSecondaryWindows();
     BuildMenusAndLoadSkin();
     PlaceWindows();
@@ -321,6 +322,9 @@ void TQorMain::StartUpdateCheck() {
 }
 void TQorMain::LoadPlaylist() {
     controller_->LoadPlaylist();
+    if (playback_.resume && playback_.resumeIndex >= 0)
+        controller_->ApplyResumePoint(
+            {playback_.resumeIndex, playback_.resumePath, playback_.resumeMs});
 }
 
 void TQorMain::ShowPlayMode() {
@@ -449,9 +453,11 @@ void TQorMain::closeEvent(QCloseEvent* event) {
 void TQorMain::FormClose() {
     // Written now, after any save still running, so that it is the last word.
     controller_->SavePlaylist();
+    NotePlaybackAtClose();
     TDKConfig config(values_.DataFolder + kConfigFileName, kConfigRoot);
     WriteCloseSettings(config, VolumePosition(), values_.PlaylistFile, values_.Mode,
                        values_.EqualizerId, values_.SkinName);
+    WritePlaybackSettings(config, playback_);
     WriteStripPosition(config, {deskTopLrc_->x(), deskTopLrc_->y()});
     if (!config.Save())
         Trace("configuration", "cannot save the settings: " + config.LastError());

@@ -144,6 +144,11 @@ class TQorMain : public TSkinnedWindow {
     // Song links, random music, the play report, the stream cache and the server check.
     MainOnline& Online() { return *online_; }
     void pmm_setdownClick();
+    // The loudness correction's mode (a pmrg_ item) or pre-amp (a pmrg_preamp item),
+    // and going on where the last run stopped: each saved in the settings at close.
+    void pmrg_modeClick(QAction* item);
+    void pmrg_preampClick(QAction* item);
+    void pmresumeClick();
     void pmm_aboutClick();
     void tmr_chkTimer();
     // The preset `id` becomes EqualizerId and its gains go to the engine.
@@ -203,6 +208,8 @@ class TQorMain : public TSkinnedWindow {
     QAction* pmmode_orp = nullptr;
     QAction* pmv_share = nullptr;
     QAction* pmv_lrc = nullptr;
+    QMenu* pmrg = nullptr;        // the loudness correction's modes and pre-amps
+    QAction* pmresume = nullptr;  // go on where the last run stopped
     QTimer tmr_chk;
 
   Q_SIGNALS:
@@ -229,6 +236,8 @@ class TQorMain : public TSkinnedWindow {
 
     void CreateControls();
     void CreateMenus();
+    // The playback menu's loudness correction and resume items.
+    void CreatePlaybackMenu(QMenu* menu);
     void ConnectCommands();
     // The keys, wheel and right clicks of TQorMainInput.cpp.
     void ConnectInput();
@@ -268,6 +277,10 @@ class TQorMain : public TSkinnedWindow {
     SkinTargets SkinWindows();
     void ToggleLyricDisplay();
     void CreateAudioEngine();
+    // The playback settings read at start into the controller, the engine and the menu.
+    void ApplyPlaybackSettings();
+    // Where the playing track stands, for the settings written at close.
+    void NotePlaybackAtClose();
     void CreatePluginHost();
     void CreateTrayIcon();
     void StartUpdateCheck();
@@ -326,6 +339,8 @@ class TQorMain : public TSkinnedWindow {
     // Goes after the engine, whose download threads write its cache.
     friend class MainOnline;
     std::unique_ptr<MainOnline> online_;
+    // The loudness correction and resume settings, and where the last run stopped.
+    PlaybackSettings playback_;
     int volumePosition_ = 65;
     bool closed_ = false;
     bool painted_ = false;

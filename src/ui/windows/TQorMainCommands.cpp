@@ -28,6 +28,7 @@
 #include "core/config/SettingsNotice.h"
 #include "core/config/TDKConfig.h"
 #include "core/online/ServerAddress.h"
+#include "core/player/AddedFile.h"
 #include "core/player/DroppedFiles.h"
 #include "core/player/PlayModeText.h"
 #include "core/player/PlayerController.h"
@@ -88,6 +89,8 @@ void TQorMain::CreateMenus() {
     n2->addSeparator();
     AddItem(n2, "上一首", [this] { Previous(); });
     AddItem(n2, "下一首", [this] { Next(); });
+    n2->addSeparator();
+    CreatePlaybackMenu(n2);
     QMenu* n7 = pm_main->addMenu("查看");
     pmv_share = AddItem(n7, "乐库", [this] { btn_shareClick(); });
     pmv_share->setCheckable(true);
@@ -135,6 +138,33 @@ void TQorMain::CreateMenus() {
     // Menu buttons drop their menu below themselves instead of at the pointer.
     for (QMenu* m : {pm_main, pmdel, pmlist, pmmode})
         SetMenuAutoPopup(m, false);
+}
+
+void TQorMain::CreatePlaybackMenu(QMenu* menu) {
+    // The tags' loudness correction: its mode, then the pre-amp added to it.
+    pmrg = menu->addMenu("回放增益");
+    auto* modes = new QActionGroup(this);
+    for (auto [caption, mode] : {std::pair{"关闭", 0}, std::pair{"按音轨", 1},
+                                 std::pair{"按专辑（同专辑连续播放时）", 2}}) {
+        QAction* item = pmrg->addAction(QString::fromUtf8(caption));
+        item->setCheckable(true);
+        item->setData(mode);
+        modes->addAction(item);
+        connect(item, &QAction::triggered, this, [this, item] { pmrg_modeClick(item); });
+    }
+    pmrg->addSeparator();
+    auto* preamps = new QActionGroup(this);
+    for (int db : {6, 3, 0, -3, -6}) {
+        QAction* item = pmrg->addAction(QString("预增益 %1%2 dB").arg(db > 0 ? "+" : "").arg(db));
+        item->setCheckable(true);
+        item->setData(db);
+        item->setProperty("preamp", true);
+        preamps->addAction(item);
+        connect(item, &QAction::triggered, this, [this, item] { pmrg_preampClick(item); });
+    }
+    pmresume = AddItem(menu, "启动后从上次停止处继续", [this] { pmresumeClick(); });
+    pmresume->setCheckable(true);
+    pmresume->setChecked(true);
 }
 
 void TQorMain::ShowMenuBelow(QMenu* menu, QWidget* button) {
@@ -195,8 +225,8 @@ void TQorMain::lbl_openClick() {
     if (!AddFilesFromDialog() || !wasEmpty || PlaylistCount() == 0)
         return;
     plst_list->SetCurrentItem(0);
-    engine_->Stop();
-    engine_->Play(plst_list->Items().Items(0)->FileName);
+    // Through the controller: a cue sheet plays its first track once it has been read.
+    controller_->PlayCurrentEntry();
 }
 
 bool TQorMain::AddFilesFromDialog() {
@@ -231,9 +261,13 @@ void TQorMain::AppendLocalFiles(const std::vector<std::string>& paths, bool save
         [this](const std::vector<TagFiller::Result>& chunk) {
             TDDPlaylistItems& items = plst_list->Items();
             TPlaylistUpdate update(items);
-            for (const auto& [job, tags] : chunk)
-                if (TDDPlaylistItem* entry = items.Items(items.IndexOfId(job.id)))
-                    ApplyLocalFileTags(*entry, job.path, tags);
+            for (const auto& [job, file] : chunk) {
+                // A cue sheet (or a file keeping one) takes the place of its tracks.
+                const TAppliedFile applied = ApplyAddedFile(items, job.id, job.path, file, false);
+                if (!file.notice.empty())
+                    ports_->ShowNotice(file.notice);
+                controller_->EntryTagsChanged(job.id, applied.expanded);
+            }
             items.Changed();
         },
         [this, saveWhenFilled](int done, int all) {
@@ -346,6 +380,7 @@ void TQorMain::pmmode_noneClick(QAction* item) {
         return;
     values_.Mode = *mode;
     controller_->Mode = *mode;
+    engine_->UpcomingChanged();
     ShowPlayMode();
 }
 

@@ -1,15 +1,19 @@
 // The main window's playback: the engine made at start-up and connected to the player
 // controller, which drives the window's controls.
 
+#include <QAction>
 #include <QLabel>
+#include <QMenu>
 
 #include "core/audio/AudioLayer.h"
 #include "core/audio/AudioTagReader.h"
 #include "core/audio/EqualizerPresets.h"
 #include "core/audio/TAudioEngine.h"
+#include "core/player/AddedFile.h"
 #include "core/player/AudioEnginePort.h"
 #include "core/player/PlayerController.h"
 #include "core/player/TagFiller.h"
+#include "core/playlist/CueSheet.h"
 #include "core/playlist/LocalFileEntry.h"
 #include "core/plugin/PluginTrack.h"
 #include "core/plugin/TUSGeneralPurpose.h"
@@ -42,12 +46,23 @@ void TQorMain::CreateAudioEngine() {
     // The playlist is saved on a worker, a burst of changes at a time.
     controller_->SaveInBackground(*context_.workers, *context_.mainThread);
     // Many added files at once: the quick tag reading on a worker (the exact length comes
-    // when a track first plays).
+    // when a track first plays); a cue sheet, or a file keeping one, becomes its tracks.
     auto quickTags = std::make_shared<AudioTagReader>(*layer_);
+    AudioLayer* layer = layer_.get();
     tagFiller_ = std::make_unique<TagFiller>(
-        *context_.workers, *context_.mainThread,
-        [quickTags](const std::string& path) { return quickTags->ReadTagsQuick(path); });
+        *context_.workers, *context_.mainThread, [quickTags, layer](const std::string& path) {
+            const AddedFileTagReader read = [&](const std::string& file, FileExtras* extras) {
+                return extras ? quickTags->ReadTagsQuick(file, *extras)
+                              : quickTags->ReadTagsQuick(file);
+            };
+            // The audio formats a sheet's file may have been encoded to since.
+            const std::string filter =
+                IsCueSheetPath(path) ? TAudioEngine::kFilterBase + layer->ExtraFormatPatterns()
+                                     : std::string();
+            return ReadAddedFile(path, read, filter);
+        });
     ConnectPlayer();
+    ApplyPlaybackSettings();
     // Step 10: the dialog filters by the engine's formats; the volume is the slider's.
     engine_->SetVolume(sldr_volume->Position());
     // Without a sound server the player plays silently; say so once, when that is known
@@ -122,20 +137,12 @@ void TQorMain::ConnectPlayer() {
     // A file added to play at once gets its tags with the other reads, on the worker.
     auto applyTags = [this](const std::vector<TagFiller::Result>& chunk) {
         TDDPlaylistItems& items = plst_list->Items();
-        for (const auto& [job, tags] : chunk) {
-            TDDPlaylistItem* entry = items.Items(items.IndexOfId(job.id));
-            if (!entry)
-                continue;  // removed meanwhile
-            TTags read = tags;
+        for (const auto& [job, file] : chunk) {
             // A track that has played already knows its exact length.
-            if (entry->LongTime > 0)
-                read.Length = entry->LongTime;
-            {
-                TPlaylistUpdate update(items);
-                ApplyLocalFileTags(*entry, job.path, read);
-                items.Changed();
-            }
-            controller_->EntryTagsChanged(job.id);
+            const TAppliedFile applied = ApplyAddedFile(items, job.id, job.path, file, true);
+            if (!file.notice.empty())
+                ports_->ShowNotice(file.notice);
+            controller_->EntryTagsChanged(job.id, applied.expanded);
         }
         SavePlaylist();
         Q_EMIT PlayerChanged();
@@ -143,6 +150,12 @@ void TQorMain::ConnectPlayer() {
     c.Hooks.readTags = [this, applyTags](TPlaylistItemId id, const std::string& path) {
         tagFiller_->Start({{id, path}}, applyTags, nullptr);
     };
+    // A few seconds before a track ends the engine opens what follows, to go on into it
+    // without a gap.
+    engine_->UpcomingTrack = [&c](std::string& name, PlayRequest& request) {
+        return c.UpcomingTrack(name, request);
+    };
+    c.Hooks.upcomingChanged = [this] { engine_->UpcomingChanged(); };
 
     btn_play->OnClick = [&c](QWidget*) { c.PlayPause(); };
     btn_next->OnClick = [&c](QWidget*) { c.Next(); };
@@ -159,6 +172,44 @@ void TQorMain::ConnectPlayer() {
     plst_list->OnItemEnterKey = [&c](QWidget*) { c.ItemDoubleClicked(); };
     lyrics_ = std::make_unique<MainLyrics>(*this);
     online_ = std::make_unique<MainOnline>(*this);
+}
+
+void TQorMain::ApplyPlaybackSettings() {
+    const ReplayGainMode mode = ReplayGainModeFromSetting(playback_.replayGainMode);
+    controller_->GainMode = mode;
+    controller_->PreampDb = playback_.preampDb;
+    engine_->SetReplayGain(mode, playback_.preampDb);
+    for (QAction* item : pmrg->actions()) {
+        const QVariant data = item->data();
+        if (item->property("preamp").toBool())
+            item->setChecked(data.toInt() == playback_.preampDb);
+        else if (data.isValid())
+            item->setChecked(data.toInt() == playback_.replayGainMode);
+    }
+    pmresume->setChecked(playback_.resume);
+}
+
+void TQorMain::NotePlaybackAtClose() {
+    const std::optional<PlayerController::ResumePoint> point = controller_->ResumePointNow();
+    playback_.resumeIndex = point ? point->index : -1;
+    playback_.resumePath = point ? point->path : std::string();
+    playback_.resumeMs = point ? point->positionMs : 0;
+}
+
+void TQorMain::pmrg_modeClick(QAction* item) {
+    item->setChecked(true);
+    playback_.replayGainMode = item->data().toInt();
+    ApplyPlaybackSettings();
+}
+
+void TQorMain::pmrg_preampClick(QAction* item) {
+    item->setChecked(true);
+    playback_.preampDb = item->data().toInt();
+    ApplyPlaybackSettings();
+}
+
+void TQorMain::pmresumeClick() {
+    playback_.resume = pmresume->isChecked();
 }
 
 void TQorMain::ApplyEqualizer(int id) {
